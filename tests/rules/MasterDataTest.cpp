@@ -68,7 +68,9 @@ TEST(ShippedMasterData, BuildingKinds) {
             EXPECT_GE(b->getCostKeisuu(p), 1.7);
             EXPECT_LE(b->getCostKeisuu(p), 1.8);
             EXPECT_GT(b->getRankUpBaseCost(p), 0);
-            if (p > 1) EXPECT_GE(m->getObjectCost(p), m->getObjectCost(p - 1) * 100);  // powers of ten per row
+            if (p > 1) {
+                EXPECT_GE(m->getObjectCost(p), m->getObjectCost(p - 1) * 100);  // powers of ten per row
+            }
         }
     }
     const TextTable sp = shipped("6tokushuElem.txt");
@@ -85,7 +87,9 @@ TEST(ShippedMasterData, SpecialEffectsStayInRange) {
         const std::string area = sp.getEffectArea(p);
         EXPECT_TRUE(area == "AROUND" || area == "ALL") << p;
         EXPECT_GT(sp.getLimitLv(p), 0);
-        if (area == "AROUND") EXPECT_GT(sp.getEffectAreaSize(p), 0);
+        if (area == "AROUND") {
+            EXPECT_GT(sp.getEffectAreaSize(p), 0);
+        }
         if (type == "COSTDOWN") {
             ++costdowns;
             EXPECT_EQ(sp.getEffectBASE(p), 0);
@@ -93,7 +97,9 @@ TEST(ShippedMasterData, SpecialEffectsStayInRange) {
             // At its highest level the cost-down leaves part of the cost.
             EXPECT_LE(sp.getEffectBASE(p) + sp.getLimitLv(p) * sp.getEffectADDING(p), Pro::COSTDOWN_LIMIT + 1e-9);
         }
-        if (type == "RANKUPTIME") EXPECT_GE(sp.getEffectBASE(p) + sp.getEffectADDING(p), 1);
+        if (type == "RANKUPTIME") {
+            EXPECT_GE(sp.getEffectBASE(p) + sp.getEffectADDING(p), 1);
+        }
     }
     EXPECT_EQ(costdowns, 1);
 }
@@ -120,11 +126,17 @@ TEST(ShippedMasterData, WaitsAndYields) {
             for (int p = 1; p <= 12; ++p) {
                 const double y = g.getGrowUpValuePerFiveSecond(lv, p);
                 ASSERT_GT(y, 0) << c << " " << lv << " " << p;
-                if (lv > 1) ASSERT_GE(y, g.getGrowUpValuePerFiveSecond(lv - 1, p));
-                if (p > 1) ASSERT_GT(y, g.getGrowUpValuePerFiveSecond(lv, p - 1));
+                if (lv > 1) {
+                    ASSERT_GE(y, g.getGrowUpValuePerFiveSecond(lv - 1, p));
+                }
+                if (p > 1) {
+                    ASSERT_GT(y, g.getGrowUpValuePerFiveSecond(lv, p - 1));
+                }
                 const double w = pro.getRankupTimeMasta(c)->getHouchiTime(lv, p);
                 ASSERT_GT(w, 0);
-                if (lv > 1) ASSERT_GE(w, pro.getRankupTimeMasta(c)->getHouchiTime(lv - 1, p));
+                if (lv > 1) {
+                    ASSERT_GE(w, pro.getRankupTimeMasta(c)->getHouchiTime(lv - 1, p));
+                }
             }
     }
 }
@@ -141,7 +153,9 @@ TEST(ShippedMasterData, CityLevelsFieldSizesAndSteps) {
         EXPECT_EQ(cap.getFieldLv(lv), lv);
         EXPECT_EQ(cap.getJinkouJoken(lv), 0);
         EXPECT_FALSE(cap.getName(lv).empty());
-        if (lv > 1) EXPECT_GT(cap.getTapValue(lv), cap.getTapValue(lv - 1));
+        if (lv > 1) {
+            EXPECT_GT(cap.getTapValue(lv), cap.getTapValue(lv - 1));
+        }
     }
     const auto& field = pro.fieldLvMasta;
     ASSERT_EQ(field.getRowCount(), 33);
@@ -177,15 +191,18 @@ TEST(ShippedMasterData, MissionLadders) {
         {pro.TapMission.get(), 21},        {pro.ViewCmMission.get(), 21},   {pro.ZeishuMission.get(), 5},
         {pro.AirshipMissionOne.get(), 21}, {pro.AirshipMissionTwo.get(), 0}};
     for (const Ladder& l : ladders) {
-        if (l.rows) EXPECT_EQ(l.m->MAX_MISSIONLV, l.rows);
+        if (l.rows) {
+            EXPECT_EQ(l.m->MAX_MISSIONLV, l.rows);
+        }
         ASSERT_GT(l.m->MAX_MISSIONLV, 0);
         for (int lv = 1; lv <= l.m->MAX_MISSIONLV; ++lv) {
             EXPECT_GT(l.m->getBonus(lv), 0) << l.m->jokenString << " " << lv;
             EXPECT_GT(l.m->getJoken(lv), 0);
             if (lv > 1) {
                 EXPECT_GT(l.m->getJoken(lv), l.m->getJoken(lv - 1));
-                if (l.m->RewardType != city::MissionData::RewardType_Ticket)
+                if (l.m->RewardType != city::MissionData::RewardType_Ticket) {
                     EXPECT_GT(l.m->getBonus(lv), l.m->getBonus(lv - 1));
+                }
             }
         }
     }
