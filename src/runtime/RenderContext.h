@@ -31,10 +31,11 @@ struct RenderContext {
     cairo_antialias_t antialias() const {
         return quality == StageQuality::Low ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_GOOD;
     }
-    /// Filter for a bitmap drawn with or without smoothing at this quality.
+    /// Filter for a bitmap drawn with or without smoothing at this quality. Smoothing is bilinear
+    /// up to high quality; best uses cairo's GOOD filter, whose downscaling costs far more.
     cairo_filter_t bitmapFilter(bool smoothing) const {
         if (!smoothing) return CAIRO_FILTER_NEAREST;
-        return quality == StageQuality::Low ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD;
+        return quality == StageQuality::Best ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
     }
 };
 
