@@ -13,9 +13,10 @@ namespace rt {
 /// and the clip is set; renderSelf paints its own content (not its children) and must leave the
 /// cairo state as it found it (use cairo_save/cairo_restore).
 /// - `alpha` is the accumulated opacity of the object and its ancestors: multiply it into every paint.
-/// - `colorTransform` is the colour change the object must apply to its own colours. It is the
-///   identity unless the object answers true to `appliesColorTransform()`; otherwise the renderer
-///   applies colour multipliers and offsets itself by drawing the subtree into a group.
+/// - `colorTransform` is the colour change the object must apply to its own colours (channel x
+///   multiplier + offset, alpha included). It is the identity unless the object is a leaf that
+///   answers true to `appliesColorTransform()`; otherwise the renderer applies colour multipliers
+///   and offsets itself by drawing the subtree into a group and changing its pixels.
 /// - `quality` and `bitmapFilter()` tell how smooth to draw; `deviceScale` is device pixels per
 ///   stage unit (the show-all scale), useful for pixel-exact text or hairlines.
 /// - `deviceClip` is the device-space rectangle being drawn; content outside it may be skipped.

@@ -88,7 +88,11 @@ TEST_F(RenderTest, ColourTransformsAlphaAndMasks) {
     auto masked = stage_->add(rect(0, 200, 100, 100, 0xFF0000));
     auto mask = stage_->add(rect(0, 200, 50, 100, 0x0000FF));
     masked->setMask(mask);
+    // A mask whose masked object is gone is drawn again.
+    auto formerMask = stage_->add(rect(300, 0, 50, 50, 0x00FF00));
+    std::make_shared<Shape>()->setMask(formerMask);
     render();
+    EXPECT_EQ(px(325, 25), 0x00FF00u);
     EXPECT_EQ(px(25, 25), 0x00FFFFu);
     EXPECT_EQ(px(75, 25), 0x0080FFu);
     EXPECT_EQ(px(225, 25), 0x00FFFFu);
