@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/MouseEvent.h"
+#include "runtime/Multitouch.h"
 #include "runtime/PointerInput.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
@@ -145,6 +146,13 @@ TEST_F(PointerEvents, TouchIdsPrimaryPointAndMouseAsTouch) {
     input_.mouseDown(10, 10);
     input_.mouseUp(10, 10);
     EXPECT_EQ(seen, (std::vector<std::string>{"begin1p", "begin2", "end1", "end2", "begin0p", "end0"}));
+    // Outside touch-point mode only the mouse events come.
+    Multitouch::setInputMode(MultitouchInputMode::None);
+    input_.touchDown(1, 30, 30);
+    input_.touchUp(1, 30, 30);
+    Multitouch::setInputMode(MultitouchInputMode::TouchPoint);
+    EXPECT_EQ(seen.size(), 6u);
+    EXPECT_EQ(downs, 3);
 }
 
 TEST_F(PointerEvents, WheelPinchesWithTwoSyntheticPointsOverFrames) {
