@@ -57,7 +57,6 @@ Player::~Player() {
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
     }
-    stage_->removeChildren();
     backend_.reset();
 }
 
@@ -135,7 +134,6 @@ void Player::onInput(bool frameDue) {
         runScript();
         if (frameDue) input_.onFrame();
     }
-    app.deliverQueued();
     if (ticked && !frameDue) takeDueScreenshots();
 }
 
