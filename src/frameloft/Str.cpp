@@ -1,4 +1,5 @@
 #include "frameloft/Str.h"
+#include "runtime/TextUtil.h"
 
 #include <charconv>
 #include <cmath>
@@ -40,19 +41,6 @@ size_t codePoints(std::string_view s) {
     for (char c : s)
         if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
     return n;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 std::string twoDigits(uint64_t v) {
@@ -245,26 +233,26 @@ std::string Str::halfToFull(std::string_view src) {
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
             case '\'':
-                appendUtf8(out, 0x2019);
+                rt::appendUtf8(out, 0x2019);
                 break;
             case '"':
-                appendUtf8(out, 0x201D);
+                rt::appendUtf8(out, 0x201D);
                 break;
             case '~':
-                appendUtf8(out, 0xFFE3);
+                rt::appendUtf8(out, 0xFFE3);
                 break;
             case '\\':
-                appendUtf8(out, 0xFFE5);
+                rt::appendUtf8(out, 0xFFE5);
                 break;
             case ' ':
-                appendUtf8(out, 0x3000);
+                rt::appendUtf8(out, 0x3000);
                 break;
             case '.':
                 out += '.';
                 break;
             default:
                 if (c >= 33 && c <= 126) {
-                    appendUtf8(out, c + 0xFEE0u);
+                    rt::appendUtf8(out, c + 0xFEE0u);
                 } else {
                     out += ch;
                 }

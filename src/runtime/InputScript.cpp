@@ -1,4 +1,5 @@
 #include "runtime/InputScript.h"
+#include "runtime/TextUtil.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,16 +11,6 @@
 namespace rt {
 
 namespace {
-
-bool toLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
-}
 
 bool toDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -73,7 +64,7 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
         if (w.empty() || w[0][0] == '#') continue;
         Command c;
         c.line = lineNo;
-        if (!toLong(w[0], c.frame) || c.frame < 1)
+        if (!parseLong(w[0], c.frame) || c.frame < 1)
             return fail("expected a frame number of 1 or more, got \"" + w[0] + "\"");
         if (w.size() < 2) return fail("missing command after the frame number");
         const Spec* spec = nullptr;
@@ -93,8 +84,8 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
             if (spec->args >= 2 && (!toDouble(w[2], c.x) || !toDouble(w[3], c.y))) {
                 return fail("bad coordinates for " + std::string(spec->name));
             }
-            if (spec->args == 3 && !toLong(w[4], c.amount)) return fail("bad notch count for wheel");
-            if (spec->args == 1 && (!toLong(w[2], c.amount) || c.amount < 0)) {
+            if (spec->args == 3 && !parseLong(w[4], c.amount)) return fail("bad notch count for wheel");
+            if (spec->args == 1 && (!parseLong(w[2], c.amount) || c.amount < 0)) {
                 return fail("advance takes a whole number of milliseconds >= 0");
             }
         }

@@ -1,23 +1,10 @@
 #include "runtime/ProgramOptions.h"
+#include "runtime/TextUtil.h"
 
 #include <cerrno>
 #include <cstdlib>
 
 namespace rt {
-
-namespace {
-
-bool toLong(const std::string& s, long& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0') return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 std::string ProgramOptions::usage() {
     return "usage: polkamore [--headless] [--frames N] [--storage DIR] [--device desktop|ios|android]\n"
@@ -46,7 +33,7 @@ ProgramOptions::Parsed ProgramOptions::parse(int argc, const char* const* argv) 
             o.help = true;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !toLong(v, n) || n < 1) return fail("--frames needs a whole number of 1 or more");
+            if (!value(v) || !parseLong(v, n) || n < 1) return fail("--frames needs a whole number of 1 or more");
             o.frames = n;
         } else if (a == "--storage") {
             if (!value(v) || v.empty()) return fail("--storage needs a directory");
@@ -65,8 +52,8 @@ ProgramOptions::Parsed ProgramOptions::parse(int argc, const char* const* argv) 
         } else if (a == "--screen") {
             const size_t x = value(v) ? v.find('x') : std::string::npos;
             long w = 0, h = 0;
-            if (x == std::string::npos || !toLong(v.substr(0, x), w) || !toLong(v.substr(x + 1), h) || w < 1 || h < 1 ||
-                w > 16384 || h > 16384) {
+            if (x == std::string::npos || !parseLong(v.substr(0, x), w) || !parseLong(v.substr(x + 1), h) || w < 1 ||
+                h < 1 || w > 16384 || h > 16384) {
                 return fail("--screen needs WxH in pixels, e.g. 750x1334");
             }
             o.screenWidth = static_cast<int>(w);
@@ -77,7 +64,7 @@ ProgramOptions::Parsed ProgramOptions::parse(int argc, const char* const* argv) 
         } else if (a == "--screenshot") {
             const size_t c = value(v) ? v.find(':') : std::string::npos;
             long f = 0;
-            if (c == std::string::npos || !toLong(v.substr(0, c), f) || f < 1 || c + 1 >= v.size()) {
+            if (c == std::string::npos || !parseLong(v.substr(0, c), f) || f < 1 || c + 1 >= v.size()) {
                 return fail("--screenshot needs FRAME:FILE, e.g. 10:shot.png");
             }
             o.screenshots.emplace_back(f, v.substr(c + 1));
