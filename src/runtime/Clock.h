@@ -51,9 +51,13 @@ Clock& clock();
 void setClock(Clock* c);
 
 /// Milliseconds since start of the current clock.
-inline int64_t getTimer() { return clock().monotonicMs(); }
+inline int64_t getTimer() {
+    return clock().monotonicMs();
+}
 /// Epoch milliseconds of the current clock.
-inline int64_t wallTimeMs() { return clock().wallMs(); }
+inline int64_t wallTimeMs() {
+    return clock().wallMs();
+}
 
 /// Installs a clock for a scope and restores the previous one afterwards.
 class ScopedClock {
@@ -67,4 +71,4 @@ private:
     Clock* previous_;
 };
 
-} // namespace rt
+}  // namespace rt

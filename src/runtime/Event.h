@@ -67,4 +67,4 @@ public:
     std::any data;
 };
 
-} // namespace rt
+}  // namespace rt

@@ -26,9 +26,13 @@ void EventDispatcher::removeEventListener(ListenerId id) {
     }
 }
 
-void EventDispatcher::removeEventListeners(const std::string& type) { listeners_.erase(type); }
+void EventDispatcher::removeEventListeners(const std::string& type) {
+    listeners_.erase(type);
+}
 
-void EventDispatcher::removeAllEventListeners() { listeners_.clear(); }
+void EventDispatcher::removeAllEventListeners() {
+    listeners_.clear();
+}
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
@@ -67,9 +71,9 @@ void EventDispatcher::invokeListeners(Event& e, bool capturePhase) {
             list.erase(en);
             continue;
         }
-        Listener fn = en->fn; // the listener may remove itself
+        Listener fn = en->fn;  // the listener may remove itself
         fn(e);
     }
 }
 
-} // namespace rt
+}  // namespace rt

@@ -53,4 +53,4 @@ private:
     static ListenerId nextId_;
 };
 
-} // namespace rt
+}  // namespace rt

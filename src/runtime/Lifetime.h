@@ -29,4 +29,4 @@ inline bool alive(const LifeToken& t) {
     return unbound || !t.expired();
 }
 
-} // namespace rt
+}  // namespace rt

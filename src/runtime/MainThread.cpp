@@ -18,7 +18,7 @@ State& state() {
     static State s;
     return s;
 }
-} // namespace
+}  // namespace
 
 void postToMain(std::function<void()> fn) {
     State& s = state();
@@ -64,4 +64,4 @@ void resetMainThread() {
     s.pollers.clear();
 }
 
-} // namespace rt
+}  // namespace rt

@@ -20,4 +20,4 @@ void pumpMain();
 /// Drops every posted callback and poller (tests).
 void resetMainThread();
 
-} // namespace rt
+}  // namespace rt

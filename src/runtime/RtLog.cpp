@@ -9,7 +9,7 @@ std::function<void(std::string_view)>& sink() {
     static std::function<void(std::string_view)> s;
     return s;
 }
-} // namespace
+}  // namespace
 
 void logLine(std::string_view line) {
     if (sink()) {
@@ -20,7 +20,9 @@ void logLine(std::string_view line) {
     std::fputc('\n', stderr);
 }
 
-void setLogSink(std::function<void(std::string_view)> s) { sink() = std::move(s); }
+void setLogSink(std::function<void(std::string_view)> s) {
+    sink() = std::move(s);
+}
 
 void logError(std::string_view text) {
     std::string line = "[rt] <ERROR> ";
@@ -28,4 +30,4 @@ void logError(std::string_view text) {
     logLine(line);
 }
 
-} // namespace rt
+}  // namespace rt

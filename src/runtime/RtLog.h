@@ -14,4 +14,4 @@ void setLogSink(std::function<void(std::string_view)> sink);
 /// A runtime error line: "[rt] <ERROR> " + text.
 void logError(std::string_view text);
 
-} // namespace rt
+}  // namespace rt

@@ -30,7 +30,9 @@ void Timers::cancel(Id id) {
     byId_.erase(it);
 }
 
-bool Timers::pending(Id id) const { return byId_.count(id) != 0; }
+bool Timers::pending(Id id) const {
+    return byId_.count(id) != 0;
+}
 
 void Timers::runDue() {
     const int64_t now = getTimer();
@@ -42,7 +44,7 @@ void Timers::runDue() {
     }
     for (Id id : due) {
         auto it = byId_.find(id);
-        if (it == byId_.end()) continue; // cancelled by an earlier callback
+        if (it == byId_.end()) continue;  // cancelled by an earlier callback
         queue_.erase(std::make_pair(it->second.dueMs, id));
         if (!alive(it->second.guard)) {
             byId_.erase(it);
@@ -63,7 +65,9 @@ void Timers::runDue() {
     }
 }
 
-int64_t Timers::nextDueMs() const { return queue_.empty() ? -1 : queue_.begin()->first.first; }
+int64_t Timers::nextDueMs() const {
+    return queue_.empty() ? -1 : queue_.begin()->first.first;
+}
 
 void Timers::clear() {
     queue_.clear();
@@ -77,7 +81,8 @@ Timers& timers() {
 
 void Timer::start() {
     if (id_ != 0) return;
-    id_ = timers().setInterval(delayMs_, [this] { tick(); }, life_.token());
+    id_ = timers().setInterval(
+        delayMs_, [this] { tick(); }, life_.token());
 }
 
 void Timer::stop() {
@@ -102,4 +107,4 @@ void Timer::tick() {
     }
 }
 
-} // namespace rt
+}  // namespace rt

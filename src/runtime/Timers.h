@@ -35,12 +35,12 @@ private:
     struct Entry {
         std::function<void()> fn;
         LifeToken guard;
-        int64_t periodMs; // 0 for one-shot
+        int64_t periodMs;  // 0 for one-shot
         int64_t dueMs;
     };
     Id add(int64_t dueMs, int64_t periodMs, std::function<void()> fn, LifeToken guard);
 
-    std::map<std::pair<int64_t, Id>, Id> queue_; // (due, id) -> id
+    std::map<std::pair<int64_t, Id>, Id> queue_;  // (due, id) -> id
     std::map<Id, Entry> byId_;
     Id nextId_ = 1;
 };
@@ -89,4 +89,4 @@ private:
     Lifetime life_;
 };
 
-} // namespace rt
+}  // namespace rt
