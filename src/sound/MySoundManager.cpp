@@ -26,16 +26,16 @@ double storedVolume(const rt::Value& v) {
 constexpr double kMaxDefaultVolume = MySoundManager::VOLME_250;
 }  // namespace
 
-MySoundManager::MySoundManager(BaseSharedObject& so, PausedQuery paused, int saveDelayFrames)
-    : so_(so), paused_(std::move(paused)), saveDelay_(saveDelayFrames) {
-    if (so_.data["masterVolIni"].toInt() == 0) {
-        so_.data["masterVolIni"] = 1;
-        so_.data["bgmVol"] = 1;
-        so_.data["seVol"] = 1;
-        so_.flush();
+MySoundManager::MySoundManager(std::shared_ptr<BaseSharedObject> so, PausedQuery paused, int saveDelayFrames)
+    : so_(std::move(so)), paused_(std::move(paused)), saveDelay_(saveDelayFrames) {
+    if (so_->data["masterVolIni"].toInt() == 0) {
+        so_->data["masterVolIni"] = 1;
+        so_->data["bgmVol"] = 1;
+        so_->data["seVol"] = 1;
+        so_->flush();
     }
-    bgmVol_ = storedVolume(so_.data.get("bgmVol"));
-    seVol_ = storedVolume(so_.data.get("seVol"));
+    bgmVol_ = storedVolume(so_->data.get("bgmVol"));
+    seVol_ = storedVolume(so_->data.get("seVol"));
     frameDriver_ = std::make_shared<rt::DisplayObject>();
     frameDriver_->addEventListener(rt::Event::ENTER_FRAME, [this](rt::Event&) { onFrame(); });
 }
@@ -262,14 +262,14 @@ void MySoundManager::changeMasterVol() {
 
 void MySoundManager::setBgmVol(double v) {
     bgmVol_ = volumeOf(v);
-    so_.data["bgmVol"] = bgmVol_;
+    so_->data["bgmVol"] = bgmVol_;
     scheduleSave();
     changeBgmVol();
 }
 
 void MySoundManager::setSeVol(double v) {
     seVol_ = volumeOf(v);
-    so_.data["seVol"] = seVol_;
+    so_->data["seVol"] = seVol_;
     scheduleSave();
     changeSeVol();
 }
@@ -379,7 +379,7 @@ void MySoundManager::onFrame() {
     if (savePending_ && ++saveCnt_ >= saveDelay_) {
         savePending_ = false;
         saveCnt_ = 0;
-        so_.flush();
+        so_->flush();
     }
     if (paused()) return;
     for (auto& [name, s] : bgms_)

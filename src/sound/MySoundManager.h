@@ -35,9 +35,9 @@ public:
                             VOLME_200 = 2.0, VOLME_210 = 2.1, VOLME_220 = 2.2, VOLME_230 = 2.3, VOLME_240 = 2.4,
                             VOLME_250 = 2.5;
 
-    /// Reads (on the first run initialises and flushes) the volume keys of the main store `so`, which
-    /// must outlive the manager; `saveDelayFrames` frames pass between the last volume write and the flush.
-    MySoundManager(BaseSharedObject& so, PausedQuery paused, int saveDelayFrames);
+    /// Reads (on the first run initialises and flushes) the volume keys of the main store `so` (not
+    /// null); `saveDelayFrames` frames pass between the last volume write and the flush.
+    MySoundManager(std::shared_ptr<BaseSharedObject> so, PausedQuery paused, int saveDelayFrames);
     ~MySoundManager();
     MySoundManager(const MySoundManager&) = delete;
     MySoundManager& operator=(const MySoundManager&) = delete;
@@ -162,7 +162,7 @@ private:
     void scheduleSave();
     void onFrame();
 
-    BaseSharedObject& so_;
+    std::shared_ptr<BaseSharedObject> so_;
     PausedQuery paused_;
     int saveDelay_;
     Registry bgms_;

@@ -1,5 +1,6 @@
 #include "sound/SoundMaster.h"
 
+#include "app/Main.h"
 #include "storage/BaseSharedObject.h"
 
 namespace city {
@@ -67,15 +68,31 @@ const Entry kMusics[] = {
 };
 }  // namespace
 
-SoundMaster::SoundMaster(BaseSharedObject& so, BaseSharedObject& system_so, MySoundManager::PausedQuery paused, int fps)
-    : sm(std::make_unique<MySoundManager>(so, std::move(paused), fps)), system_so_(system_so) {
+namespace {
+/// A store of `main`, or an empty one that keeps nothing when there is no application object.
+std::shared_ptr<BaseSharedObject> storeOf(Main* main, std::shared_ptr<BaseSharedObject> Main::*store) {
+    if (main && main->*store) return main->*store;
+    auto none = std::make_shared<BaseSharedObject>();
+    none->data = rt::Value::object();
+    return none;
+}
+}  // namespace
+
+SoundMaster::SoundMaster(Main* main)
+    : SoundMaster(
+          storeOf(main, &Main::so), storeOf(main, &Main::system_so), [main] { return main && main->chudanFlg == 1; },
+          main ? main->fps : 20) {}
+
+SoundMaster::SoundMaster(std::shared_ptr<BaseSharedObject> so, std::shared_ptr<BaseSharedObject> system_so,
+                         MySoundManager::PausedQuery paused, int fps)
+    : sm(std::make_unique<MySoundManager>(std::move(so), std::move(paused), fps)), system_so_(std::move(system_so)) {
     for (const Entry& e : kEffects) sm->addSE(e.name, e.asset, e.startTime, e.loops, e.volume);
     for (const Entry& e : kMusics) sm->addBGM(e.name, e.asset, e.startTime, e.loops, e.volume);
     muteSet();
 }
 
 void SoundMaster::muteSet() {
-    if (system_so_.data.get("soundNg").toInt() == 1) {
+    if (system_so_->data.get("soundNg").toInt() == 1) {
         sm->volOffBGM();
         sm->volOffSE();
     } else {

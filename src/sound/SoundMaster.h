@@ -7,6 +7,7 @@
 namespace city {
 
 class BaseSharedObject;
+class Main;
 
 /// The game's table of sounds and its flat sound interface: creates the engine `sm`, registers the 36
 /// effects and 7 musics under the names below, applies the player's sound-off setting ("soundNg" of the
@@ -63,9 +64,13 @@ public:
     /// Plays per start of the musics and of the ring: endless in practice.
     static constexpr int ENDLESS = 100000;
 
+    /// The application's sound table: volumes in `so` of `main`, the sound-off setting in its
+    /// `system_so`, refusals while its `chudanFlg` is 1 and the save delay of its `fps`.
+    explicit SoundMaster(Main* main);
     /// Creates `sm` over the main store `so` (volumes; flushed `fps` frames after the last change),
-    /// registers every sound and applies "soundNg" of `system_so`. Both stores must outlive this object.
-    SoundMaster(BaseSharedObject& so, BaseSharedObject& system_so, MySoundManager::PausedQuery paused, int fps);
+    /// registers every sound and applies "soundNg" of `system_so`; `paused` tells when to refuse.
+    SoundMaster(std::shared_ptr<BaseSharedObject> so, std::shared_ptr<BaseSharedObject> system_so,
+                MySoundManager::PausedQuery paused, int fps);
 
     /// The sound engine.
     std::unique_ptr<MySoundManager> sm;
@@ -114,7 +119,7 @@ public:
     void setMasterVol(double v) { sm->setMasterVol(v); }
 
 private:
-    BaseSharedObject& system_so_;
+    std::shared_ptr<BaseSharedObject> system_so_;
 };
 
 }  // namespace city

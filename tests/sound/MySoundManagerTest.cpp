@@ -47,23 +47,23 @@ protected:
     }
     static double level(const MySound* s) { return s->soundChannel()->soundTransform().volume; }
 
-    CountingStore store;
+    std::shared_ptr<CountingStore> store = std::make_shared<CountingStore>();
     int paused = 0;
     std::unique_ptr<MySoundManager> mgr;
 };
 
 TEST_F(SoundManagerTest, VolumesAreInitialisedTruncatedAndFlushedAfterTheLastWrite) {
     MySoundManager& sm = make();
-    EXPECT_EQ(store.flushes, 1);  // first run: the keys are written at once
-    EXPECT_EQ(store.data["masterVolIni"].toInt(), 1);
-    EXPECT_EQ(store.data["bgmVol"].toNumber(), 1.0);
-    EXPECT_EQ(store.data["seVol"].toNumber(), 1.0);
+    EXPECT_EQ(store->flushes, 1);  // first run: the keys are written at once
+    EXPECT_EQ(store->data["masterVolIni"].toInt(), 1);
+    EXPECT_EQ(store->data["bgmVol"].toNumber(), 1.0);
+    EXPECT_EQ(store->data["seVol"].toNumber(), 1.0);
 
     const std::pair<double, double> writes[] = {{0.257, 0.25}, {1.2, 1.0}, {-0.3, 0.0}, {0.5, 0.5}};
     for (auto [in, out] : writes) {
         sm.setBgmVol(in);
         EXPECT_DOUBLE_EQ(sm.bgmVol(), out) << in;
-        EXPECT_DOUBLE_EQ(store.data["bgmVol"].toNumber(), out) << in;
+        EXPECT_DOUBLE_EQ(store->data["bgmVol"].toNumber(), out) << in;
     }
     EXPECT_DOUBLE_EQ(sm.getBgmCurrentVolPer("m2"), 0.4);  // 0.8 x 0.5
     EXPECT_DOUBLE_EQ(sm.getSeCurrentVolPer("fx1"), 1.0);
@@ -72,18 +72,18 @@ TEST_F(SoundManagerTest, VolumesAreInitialisedTruncatedAndFlushedAfterTheLastWri
     sm.setSeVol(0.6);
     EXPECT_DOUBLE_EQ(sm.masterVol(), 0.4);
     EXPECT_DOUBLE_EQ(sm.seVol(), 0.4);
-    EXPECT_DOUBLE_EQ(store.data["seVol"].toNumber(), 0.4);
+    EXPECT_DOUBLE_EQ(store->data["seVol"].toNumber(), 0.4);
 
     // One flush, 20 frames after the last of a run of writes; a write restarts the count, also while paused.
     frames(10);
     paused = 1;
     sm.setSeVol(0.7);
     frames(19);
-    EXPECT_EQ(store.flushes, 1);
+    EXPECT_EQ(store->flushes, 1);
     frame();
-    EXPECT_EQ(store.flushes, 2);
+    EXPECT_EQ(store->flushes, 2);
     frames(40);
-    EXPECT_EQ(store.flushes, 2);
+    EXPECT_EQ(store->flushes, 2);
 }
 
 TEST_F(SoundManagerTest, DamagedStoredVolumesReadAsDefaultsAndClamped) {
@@ -94,13 +94,13 @@ TEST_F(SoundManagerTest, DamagedStoredVolumesReadAsDefaultsAndClamped) {
     };
     for (const auto& [stored, expected] : cases) {
         SCOPED_TRACE(stored.toString());
-        store.data = rt::Value::object({{"masterVolIni", 1}, {"bgmVol", stored}, {"seVol", stored}});
+        store->data = rt::Value::object({{"masterVolIni", 1}, {"bgmVol", stored}, {"seVol", stored}});
         MySoundManager& sm = make();
         EXPECT_DOUBLE_EQ(sm.bgmVol(), expected);
         EXPECT_DOUBLE_EQ(sm.seVol(), expected);
         EXPECT_DOUBLE_EQ(sm.getBgmCurrentVolPer("m"), std::trunc(0.5 * expected * 1000) / 1000);
     }
-    EXPECT_EQ(store.flushes, 0);
+    EXPECT_EQ(store->flushes, 0);
 }
 
 TEST_F(SoundManagerTest, FadesTakeOneStepPer100Ms) {

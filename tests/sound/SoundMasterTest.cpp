@@ -31,13 +31,13 @@ protected:
         master->initMasterVolume();
         return *master;
     }
-    Store so, system_so;
+    std::shared_ptr<Store> so = std::make_shared<Store>(), system_so = std::make_shared<Store>();
     int chudanFlg = 0;
     std::unique_ptr<SoundMaster> master;
 };
 
 TEST_F(SoundMasterTest, RegistersEverySoundWithItsSettingsAndAsset) {
-    so.data = rt::Value::object({{"masterVolIni", 1}, {"bgmVol", 0.5}, {"seVol", 1}});
+    so->data = rt::Value::object({{"masterVolIni", 1}, {"bgmVol", 0.5}, {"seVol", 1}});
     SoundMaster& s = make();
     struct Row {
         const char* name;
@@ -92,10 +92,10 @@ TEST_F(SoundMasterTest, FirstStartAndTheSoundOffSetting) {
         {rt::Value(), false}, {rt::Value(0), false}, {rt::Value("x"), false}, {rt::Value(1), true}};
     for (const auto& [soundNg, off] : cases) {
         SCOPED_TRACE(soundNg.toString());
-        so.data = rt::Value::object();
-        system_so.data = rt::Value::object({{"soundNg", soundNg}});
+        so->data = rt::Value::object();
+        system_so->data = rt::Value::object({{"soundNg", soundNg}});
         SoundMaster& s = make();
-        EXPECT_EQ(so.data["masterVolIni"].toInt(), 1);
+        EXPECT_EQ(so->data["masterVolIni"].toInt(), 1);
         EXPECT_DOUBLE_EQ(s.getBgmCurrentVolPer(SoundMaster::BGM_2), 0.8);
         EXPECT_EQ(s.sm->bgm(SoundMaster::BGM_TITLE)->isVolumeOff(), off);
         EXPECT_EQ(s.sm->se(SoundMaster::SE_CLICK)->isVolumeOff(), off);
