@@ -72,12 +72,15 @@ public:
     /// breakpoint's level, so it is never −1 (0 for a record without breakpoints).
     double getCurrentVolumeArr() const;
 
+    /// The registered name.
     const std::string& soundName() const { return soundName_; }
     /// Length in 100-ms steps after the start offset; 0 until decoded and after soundDelete.
     int soundLen() const { return soundLen_; }
     /// The playing channel, or null.
     rt::SoundChannel* soundChannel() const { return channel_.get(); }
+    /// Default volume x category volume, truncated to three decimals.
     double currentVol() const { return currentVol_; }
+    /// The registered default volume.
     double defVol() const { return defVol_; }
     /// The category volume last applied.
     double masterVol() const { return masterVol_; }
@@ -85,22 +88,32 @@ public:
     double lastPlayTime() const { return lastPlayTime_; }
     /// Order of the last successful start among all records (0: never); breaks ties of lastPlayTime.
     uint64_t startOrder() const { return startOrder_; }
+    /// True while playing (also when a refused restart left no channel).
     bool isPlay() const { return playFlg_ == 1; }
+    /// True while suspended.
     bool isChudan() const { return chudanFlg_ == 1; }
+    /// True while switched off.
     bool isVolumeOff() const { return volumeOffFlg_ == 1; }
     /// True once the record has an envelope.
     bool isName() const { return namiFlg_ == 1; }
     /// True when the envelope varies and is followed step by step.
     bool isLoop() const { return loopFlg_ == 1; }
+    /// True while fading in or out.
     bool isFade() const { return fadeFlg_ > 0; }
+    /// True while muted.
     bool isMuted() const { return muted_; }
     /// True while the decoded sound is held.
     bool isLoaded() const { return asset_.isLoaded(); }
+    /// Plays per start (at least 1).
     int loops() const { return loops_; }
+    /// Start offset in ms of every start that is not a resume.
     double startTime() const { return startTime_; }
+    /// FADE_NONE, FADE_OUT or FADE_IN.
     int fadeFlg() const { return fadeFlg_; }
+    /// Length of the fade in steps, and the steps taken.
     int fadeLen() const { return fadeLen_; }
     int fadeCnt() const { return fadeCnt_; }
+    /// The step last taken.
     int currentPos() const { return currentPos_; }
     /// Position in ms where the last stop with a channel happened (−1: none yet).
     int chudanPosition() const { return chudan_position_; }

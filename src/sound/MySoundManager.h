@@ -28,6 +28,7 @@ public:
     /// Answers true while the application is paused.
     using PausedQuery = std::function<bool()>;
 
+    /// Volume constants n / 100 for n = 0, 10, ... 250; VOLME_250 caps a registered default volume.
     static constexpr double VOLME_0 = 0.0, VOLME_10 = 0.1, VOLME_20 = 0.2, VOLME_30 = 0.3, VOLME_40 = 0.4,
                             VOLME_50 = 0.5, VOLME_60 = 0.6, VOLME_70 = 0.7, VOLME_80 = 0.8, VOLME_90 = 0.9,
                             VOLME_100 = 1.0, VOLME_110 = 1.1, VOLME_120 = 1.2, VOLME_130 = 1.3, VOLME_140 = 1.4,

@@ -17,6 +17,9 @@ struct Entry {
 using M = MySoundManager;
 using S = SoundMaster;
 
+// Plays per start of the musics and of the ring: endless in practice.
+constexpr int kEndless = 100000;
+
 // Every effect starts at offset 0.
 const Entry kEffects[] = {
     {S::SE_CLICK, "ClickSound", 0, 1, M::VOLME_100},
@@ -54,17 +57,14 @@ const Entry kEffects[] = {
     {S::SE_E7, "E7Sound", 0, 1, M::VOLME_100},
     {S::SE_E8, "E8Sound", 0, 1, M::VOLME_100},
     {S::SE_E9, "E9Sound", 0, 1, M::VOLME_100},
-    {S::SE_CALLING, "CallSound", 0, S::ENDLESS, M::VOLME_100},
+    {S::SE_CALLING, "CallSound", 0, kEndless, M::VOLME_100},
 };
 
 const Entry kMusics[] = {
-    {S::BGM_TITLE, "TitleSound", 0, S::ENDLESS, M::VOLME_50},
-    {S::BGM_1, "Bgm1Sound", 90, S::ENDLESS, M::VOLME_50},
-    {S::BGM_2, "Bgm2Sound", 0, S::ENDLESS, M::VOLME_80},
-    {S::BGM_3, "Bgm3Sound", 0, S::ENDLESS, M::VOLME_80},
-    {S::BGM_4, "Bgm4Sound", 0, S::ENDLESS, M::VOLME_80},
-    {S::BGM_LVUP, "BgmLvupSound", 0, S::ENDLESS, M::VOLME_80},
-    {S::BGM_FESTA, "BgmFestaSound", 0, S::ENDLESS, M::VOLME_80},
+    {S::BGM_TITLE, "TitleSound", 0, kEndless, M::VOLME_50},    {S::BGM_1, "Bgm1Sound", 90, kEndless, M::VOLME_50},
+    {S::BGM_2, "Bgm2Sound", 0, kEndless, M::VOLME_80},         {S::BGM_3, "Bgm3Sound", 0, kEndless, M::VOLME_80},
+    {S::BGM_4, "Bgm4Sound", 0, kEndless, M::VOLME_80},         {S::BGM_LVUP, "BgmLvupSound", 0, kEndless, M::VOLME_80},
+    {S::BGM_FESTA, "BgmFestaSound", 0, kEndless, M::VOLME_80},
 };
 }  // namespace
 

@@ -61,8 +61,6 @@ public:
     static constexpr const char* BGM_4 = "bgm_4";
     static constexpr const char* BGM_LVUP = "bgm_lvup";
     static constexpr const char* BGM_FESTA = "bgm_festa";
-    /// Plays per start of the musics and of the ring: endless in practice.
-    static constexpr int ENDLESS = 100000;
 
     /// The application's sound table: volumes in `so` of `main`, the sound-off setting in its
     /// `system_so`, refusals while its `chudanFlg` is 1 and the save delay of its `fps`.
@@ -84,6 +82,7 @@ public:
     /// Stops the tutorial's ring "call".
     void stopLoopSE() { sm->stopSE(SE_CALLING); }
 
+    // Forwarders: the operations of `sm` of the same names, with their refusals.
     void playBGM(const std::string& name) { sm->playBGM(name); }
     void playFadeBGM(const std::string& name, int ms = 1000) { sm->playFadeBGM(name, ms); }
     void stopBGM() { sm->stopBGM(); }

@@ -10,6 +10,7 @@
 #include "sound/MySoundManager.h"
 #include "sound/SoundFixture.h"
 #include "storage/BaseSharedObject.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -366,6 +367,13 @@ TEST_F(SoundManagerTest, RegistrationKeepsTheFirstAndCapsTheVolume) {
     EXPECT_DOUBLE_EQ(sm.getSeCurrentVolPer("nothing"), 0.0);
     sm.playSE("nothing");
     EXPECT_EQ(sm.cacheSize(), 0u);
+    // A missing asset plays nothing and breaks nothing.
+    testsupport::LogCapture log;
+    sm.addSE("ghost", "NoSuchSound");
+    sm.playSE("ghost");
+    frames(2);
+    EXPECT_FALSE(sm.se("ghost")->isPlay());
+    EXPECT_TRUE(log.has("NoSuchSound"));
 }
 
 }  // namespace
