@@ -64,6 +64,9 @@ Main::~Main() {
     mainShori.reset();
     myDB.reset();
     gInstance = nullptr;
+    // The run is over: the stores are closed while the host they ask still exists.
+    for (const std::string& name : {appPrefix, "system_" + appPrefix, "game_" + appPrefix, "archive_" + appPrefix})
+        MyFileObject::close(name);
     StorageHost::install(nullptr);
 }
 

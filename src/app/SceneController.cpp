@@ -12,6 +12,7 @@
 #include "frameloft/Log.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
+#include "runtime/ClipLibrary.h"
 #include "runtime/Clock.h"
 #include "services/MyOptIn.h"
 #include "sound/SoundMaster.h"
@@ -358,7 +359,8 @@ void SceneController::blackObiDisplay() {
         // of the screen (at least 150 units).
         const double margin = std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2);
         const double h = std::max(150.0, margin - d + 1);
-        auto black = std::make_shared<rt::BitmapData>(50, 50, false, 0xFF000000);
+        std::shared_ptr<rt::BitmapData> black = rt::ClipLibrary::current()->bitmap("KuroObi");
+        if (!black) black = std::make_shared<rt::BitmapData>(50, 50, false, 0xFF000000);
         obiTop_ = std::make_shared<rt::Bitmap>(black);
         obiBottom_ = std::make_shared<rt::Bitmap>(black);
         for (auto* band : {&obiTop_, &obiBottom_}) {
