@@ -17,7 +17,12 @@ std::array<std::string, 3> MyUtil::secToArray(int32_t seconds) {
     if (seconds <= 0) return {"00", "00", "00"};
     const int32_t h = seconds / 3600;
     const int32_t rest = seconds % 3600;
-    auto two = [](int32_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    auto two = [](int32_t v) {
+        std::string s;
+        if (v < 10) s += '0';
+        s += std::to_string(v);
+        return s;
+    };
     return {two(h), two(rest / 60), two(rest % 60)};
 }
 

@@ -56,7 +56,10 @@ void appendUtf8(std::string& out, uint32_t cp) {
 }
 
 std::string twoDigits(uint64_t v) {
-    return (v < 10 ? "0" : "") + std::to_string(v);
+    std::string s;
+    if (v < 10) s += '0';
+    s += std::to_string(v);
+    return s;
 }
 
 }  // namespace

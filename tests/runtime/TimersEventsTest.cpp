@@ -40,7 +40,8 @@ TEST_F(TimersTest, TimerAddedByCallbackWaitsForNextRun) {
 TEST_F(TimersTest, ExpiredGuardDropsCallback) {
     int fired = 0;
     auto owner = std::make_unique<rt::Lifetime>();
-    rt::timers().setTimeout(1, [&] { ++fired; }, owner->token());
+    rt::timers().setTimeout(
+        1, [&] { ++fired; }, owner->token());
     owner.reset();
     advance(5);
     EXPECT_EQ(fired, 0);
@@ -80,10 +81,14 @@ TEST_F(TimersTest, IntervalSkipsMissedPeriods) {
 TEST(EventDispatcherTest, PriorityThenSubscriptionOrder) {
     rt::EventDispatcher d;
     std::string seen;
-    d.addEventListener("x", [&](rt::Event&) { seen += "a"; }, 0);
-    d.addEventListener("x", [&](rt::Event&) { seen += "b"; }, 5);
-    d.addEventListener("x", [&](rt::Event&) { seen += "c"; }, 0);
-    d.addEventListener("x", [&](rt::Event&) { seen += "d"; }, 5);
+    d.addEventListener(
+        "x", [&](rt::Event&) { seen += "a"; }, 0);
+    d.addEventListener(
+        "x", [&](rt::Event&) { seen += "b"; }, 5);
+    d.addEventListener(
+        "x", [&](rt::Event&) { seen += "c"; }, 0);
+    d.addEventListener(
+        "x", [&](rt::Event&) { seen += "d"; }, 5);
     rt::Event e("x");
     EXPECT_TRUE(d.dispatchEvent(e));
     EXPECT_EQ(seen, "bdac");
@@ -99,7 +104,8 @@ TEST(EventDispatcherTest, RemovalDuringDispatchAndWeakOwners) {
     });
     second = d.addEventListener("x", [&](rt::Event&) { seen += "2"; });
     auto owner = std::make_unique<rt::Lifetime>();
-    d.addEventListener("x", [&](rt::Event&) { seen += "3"; }, 0, false, owner->token());
+    d.addEventListener(
+        "x", [&](rt::Event&) { seen += "3"; }, 0, false, owner->token());
     rt::Event e1("x");
     d.dispatchEvent(e1);
     EXPECT_EQ(seen, "13");
