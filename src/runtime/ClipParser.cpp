@@ -1,0 +1,456 @@
+#include "runtime/ClipParser.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "runtime/RtLog.h"
+
+namespace rt {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Where a fault was found, for the log line.
+struct Where {
+    const std::string& file;
+    std::string symbol;
+    std::string part;
+    void error(const std::string& what) const {
+        std::string line = "ClipLibrary: " + file;
+        if (!symbol.empty()) line += ": \"" + symbol + "\"";
+        if (!part.empty()) line += ": " + part;
+        logError(line + ": " + what);
+    }
+};
+
+std::optional<double> number(const Json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<bool> boolean(const Json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_boolean()) return std::nullopt;
+    return it->get<bool>();
+}
+
+std::string text(const Json& j, const char* key) {
+    auto it = j.find(key);
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+std::optional<uint32_t> color(const Json& j, const char* key, const ClipStyle& style, const Where& at) {
+    auto it = j.find(key);
+    if (it == j.end()) return std::nullopt;
+    if (!it->is_string()) {
+        at.error(std::string("\"") + key + "\" is not a colour name");
+        return std::nullopt;
+    }
+    auto c = style.color(it->get<std::string>());
+    if (!c) {
+        at.error("unknown colour \"" + it->get<std::string>() + "\"");
+        return 0xFF00FF;  // loud on screen, so the fault is seen
+    }
+    return c;
+}
+
+std::vector<double> numbers(const Json& j) {
+    std::vector<double> v;
+    if (!j.is_array()) return v;
+    for (const auto& e : j) {
+        if (!e.is_number()) return {};
+        v.push_back(e.get<double>());
+    }
+    return v;
+}
+
+std::vector<ClipShape> shapes(const Json& list, const ClipStyle& style, const Where& at) {
+    std::vector<ClipShape> out;
+    if (!list.is_array()) {
+        at.error("\"shapes\" is not a list");
+        return out;
+    }
+    for (const auto& s : list) {
+        if (!s.is_object()) continue;
+        ClipShape shape;
+        struct KindName {
+            const char* key;
+            ClipShape::Kind kind;
+            size_t minCount;
+        };
+        static const KindName kinds[] = {{"rect", ClipShape::Kind::Rect, 4},
+                                         {"circle", ClipShape::Kind::Circle, 3},
+                                         {"ellipse", ClipShape::Kind::Ellipse, 4},
+                                         {"poly", ClipShape::Kind::Polygon, 6},
+                                         {"polyline", ClipShape::Kind::Polyline, 4}};
+        bool found = false;
+        for (const auto& k : kinds) {
+            auto it = s.find(k.key);
+            if (it == s.end()) continue;
+            shape.kind = k.kind;
+            shape.v = numbers(*it);
+            if (shape.v.size() < k.minCount) {
+                at.error(std::string("\"") + k.key + "\" needs at least " + std::to_string(k.minCount) + " numbers");
+                break;
+            }
+            found = true;
+            break;
+        }
+        if (!found) continue;
+        if (auto r = s.find("radius"); r != s.end()) {
+            if (r->is_number())
+                shape.radius = r->get<double>();
+            else if (r->is_string() && r->get<std::string>() == "style")
+                shape.radius = style.cornerRadius();
+        }
+        shape.fill = color(s, "fill", style, at);
+        shape.line = color(s, "line", style, at);
+        shape.fillAlpha = number(s, "fillAlpha").value_or(1);
+        shape.lineAlpha = number(s, "lineAlpha").value_or(1);
+        shape.lineWidth = number(s, "lineWidth").value_or(shape.line ? 2 : 1);
+        if (!shape.fill && !shape.line) shape.fill = style.color("panel");
+        out.push_back(std::move(shape));
+    }
+    return out;
+}
+
+// Reads the transform members of a key (or of a layer without keys).
+ClipSymbol::Key key(const Json& j, const Where& at) {
+    ClipSymbol::Key k;
+    k.frame = static_cast<int>(number(j, "frame").value_or(1));
+    k.x = number(j, "x");
+    k.y = number(j, "y");
+    if (auto s = number(j, "scale")) k.scaleX = k.scaleY = s;
+    if (auto s = number(j, "scaleX")) k.scaleX = s;
+    if (auto s = number(j, "scaleY")) k.scaleY = s;
+    k.rotation = number(j, "rotation");
+    k.alpha = number(j, "alpha");
+    k.visible = boolean(j, "visible");
+    if (auto e = j.find("ease"); e != j.end()) {
+        if (e->is_string()) {
+            k.ease = Ease::byName(e->get<std::string>().c_str());
+            if (!k.ease) at.error("unknown ease \"" + e->get<std::string>() + "\"");
+        }
+    } else if (boolean(j, "tween").value_or(false)) {
+        k.ease = Ease::linear;
+    }
+    return k;
+}
+
+ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at) {
+    ClipSymbol::Text t;
+    if (j.is_string()) {
+        t.content = j.get<std::string>();
+    } else if (j.is_object()) {
+        if (j.contains("html")) {
+            t.content = text(j, "html");
+            t.html = true;
+        } else {
+            t.content = text(j, "text");
+        }
+    }
+    t.format = TextFormat::defaults();
+    t.format.font = style.font();
+    t.format.size = style.defaultTextSize();
+    t.format.color = style.defaultTextColor();
+    if (!j.is_object()) return t;
+    t.width = number(j, "width").value_or(t.width);
+    t.height = number(j, "height").value_or(t.height);
+    if (auto f = text(j, "font"); !f.empty()) t.format.font = f;
+    if (auto s = j.find("size"); s != j.end()) {
+        if (s->is_number())
+            t.format.size = s->get<int>();
+        else if (s->is_string()) {
+            if (auto n = style.textSize(s->get<std::string>()))
+                t.format.size = *n;
+            else
+                at.error("unknown text size \"" + s->get<std::string>() + "\"");
+        }
+    }
+    if (auto c = color(j, "color", style, at)) t.format.color = *c;
+    if (auto ls = number(j, "letterSpacing")) t.format.letterSpacing = *ls;
+    const std::string align = text(j, "align");
+    if (align == "center")
+        t.format.align = TextAlign::Center;
+    else if (align == "right")
+        t.format.align = TextAlign::Right;
+    t.wordWrap = boolean(j, "wordWrap").value_or(false);
+    t.multiline = boolean(j, "multiline").value_or(t.wordWrap);
+    const std::string autoSize = text(j, "autoSize");
+    if (autoSize == "left")
+        t.autoSize = TextFieldAutoSize::Left;
+    else if (autoSize == "center")
+        t.autoSize = TextFieldAutoSize::Center;
+    else if (autoSize == "right")
+        t.autoSize = TextFieldAutoSize::Right;
+    return t;
+}
+
+bool gotoTarget(const Json& v, ClipSymbol::Action& a) {
+    if (v.is_string()) {
+        a.label = v.get<std::string>();
+        return !a.label.empty();
+    }
+    if (v.is_number_integer()) {
+        a.frame = v.get<int>();
+        return true;
+    }
+    return false;
+}
+
+std::vector<ClipSymbol::Action> actions(const Json& list, const Where& at) {
+    using Verb = ClipSymbol::Action::Verb;
+    static const std::pair<const char*, Verb> simple[] = {{"stop", Verb::Stop},
+                                                          {"play", Verb::Play},
+                                                          {"hide", Verb::Hide},
+                                                          {"show", Verb::Show},
+                                                          {"remove", Verb::Remove}};
+    std::vector<ClipSymbol::Action> out;
+    const Json items = list.is_array() ? list : Json::array({list});
+    for (const auto& item : items) {
+        ClipSymbol::Action a;
+        std::string verb;
+        if (item.is_string()) {
+            verb = item.get<std::string>();
+        } else if (item.is_object()) {
+            a.target = text(item, "target");
+            verb = text(item, "do");
+            if (auto g = item.find("gotoAndPlay"); g != item.end()) {
+                a.verb = Verb::GotoAndPlay;
+                if (!gotoTarget(*g, a))
+                    at.error("bad frame of gotoAndPlay");
+                else
+                    out.push_back(a);
+                continue;
+            }
+            if (auto g = item.find("gotoAndStop"); g != item.end()) {
+                a.verb = Verb::GotoAndStop;
+                if (!gotoTarget(*g, a))
+                    at.error("bad frame of gotoAndStop");
+                else
+                    out.push_back(a);
+                continue;
+            }
+            const std::pair<const char*, Verb> valued[] = {{"alpha", Verb::Alpha}, {"x", Verb::X}, {"y", Verb::Y}};
+            bool done = false;
+            for (const auto& [name, v] : valued) {
+                if (auto n = number(item, name)) {
+                    a.verb = v;
+                    a.value = *n;
+                    out.push_back(a);
+                    done = true;
+                    break;
+                }
+            }
+            if (done) continue;
+            if (auto m = boolean(item, "mouse")) {
+                a.verb = Verb::Mouse;
+                a.value = *m ? 1 : 0;
+                out.push_back(a);
+                continue;
+            }
+        }
+        bool known = false;
+        for (const auto& [name, v] : simple) {
+            if (verb == name) {
+                a.verb = v;
+                out.push_back(a);
+                known = true;
+            }
+        }
+        if (!known) at.error("unknown frame action " + item.dump());
+    }
+    return out;
+}
+
+std::optional<ClipSymbol::Layer> layer(const Json& j, const ClipStyle& style, const Where& at) {
+    if (!j.is_object()) {
+        at.error("a layer is not an object");
+        return std::nullopt;
+    }
+    ClipSymbol::Layer l;
+    l.name = text(j, "name");
+    int kinds = 0;
+    if (j.contains("shapes")) {
+        l.kind = ClipSymbol::Kind::Shapes;
+        l.shapes = shapes(j["shapes"], style, at);
+        ++kinds;
+    }
+    if (j.contains("bitmap")) {
+        l.kind = ClipSymbol::Kind::Bitmap;
+        l.ref = text(j, "bitmap");
+        ++kinds;
+    }
+    if (j.contains("text")) {
+        l.kind = ClipSymbol::Kind::Text;
+        l.text = textSpec(j["text"], style, at);
+        ++kinds;
+    }
+    if (j.contains("symbol")) {
+        l.kind = ClipSymbol::Kind::Symbol;
+        l.ref = text(j, "symbol");
+        ++kinds;
+    }
+    if (kinds > 1) at.error("a layer holds more than one of shapes, bitmap, text and symbol; the last one is used");
+    if ((l.kind == ClipSymbol::Kind::Bitmap || l.kind == ClipSymbol::Kind::Symbol) && l.ref.empty()) {
+        at.error("a bitmap or symbol layer without a name");
+        return std::nullopt;
+    }
+    l.from = std::max(1, static_cast<int>(number(j, "from").value_or(1)));
+    l.to = static_cast<int>(number(j, "to").value_or(0));
+    if (l.to > 0 && l.to < l.from) {
+        at.error("\"to\" lies before \"from\"");
+        l.to = l.from;
+    }
+    if (auto keys = j.find("keys"); keys != j.end() && keys->is_array() && !keys->empty()) {
+        for (const auto& k : *keys)
+            if (k.is_object()) l.keys.push_back(key(k, at));
+        std::stable_sort(l.keys.begin(), l.keys.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    }
+    if (l.keys.empty()) {
+        l.keys.push_back(key(j, at));
+        l.keys.back().frame = l.from;
+        l.keys.back().ease = nullptr;
+    }
+    l.mouseEnabled = boolean(j, "mouseEnabled");
+    l.mouseChildren = boolean(j, "mouseChildren");
+    return l;
+}
+
+std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const ClipStyle& style, const Where& at) {
+    if (!j.is_object()) {
+        at.error("not an object");
+        return std::nullopt;
+    }
+    ClipSymbol s;
+    s.name = name;
+    s.className = text(j, "class");
+    int last = 1;
+    if (auto labels = j.find("labels"); labels != j.end()) {
+        if (labels->is_object()) {
+            for (const auto& [label, frame] : labels->items())
+                if (frame.is_number_integer()) s.labels.push_back({label, frame.get<int>()});
+        } else if (labels->is_array()) {
+            for (const auto& e : *labels) {
+                if (e.is_array() && e.size() == 2 && e[0].is_string() && e[1].is_number_integer())
+                    s.labels.push_back({e[0].get<std::string>(), e[1].get<int>()});
+                else if (e.is_object() && e.contains("name"))
+                    s.labels.push_back({text(e, "name"), static_cast<int>(number(e, "frame").value_or(1))});
+                else
+                    at.error("bad label " + e.dump());
+            }
+        }
+        for (auto& l : s.labels) {
+            if (l.frame < 1) {
+                at.error("label \"" + l.name + "\" before frame 1");
+                l.frame = 1;
+            }
+            last = std::max(last, l.frame);
+        }
+        std::stable_sort(s.labels.begin(), s.labels.end(),
+                         [](const auto& a, const auto& b) { return a.frame < b.frame; });
+    }
+    if (auto stops = j.find("stops"); stops != j.end()) {
+        for (double f : numbers(*stops)) {
+            const int frame = static_cast<int>(f);
+            if (frame < 1) continue;
+            s.actions[frame].push_back({});
+            last = std::max(last, frame);
+        }
+    }
+    if (auto acts = j.find("actions"); acts != j.end() && acts->is_object()) {
+        for (const auto& [frameText, list] : acts->items()) {
+            int frame = 0;
+            try {
+                frame = std::stoi(frameText);
+            } catch (...) {
+            }
+            if (frame < 1) {
+                at.error("actions on a bad frame \"" + frameText + "\"");
+                continue;
+            }
+            Where here{at.file, at.symbol, "actions of frame " + frameText};
+            auto parsed = actions(list, here);
+            auto& slot = s.actions[frame];
+            slot.insert(slot.end(), parsed.begin(), parsed.end());
+            last = std::max(last, frame);
+        }
+    }
+    if (auto layers = j.find("layers"); layers != j.end() && layers->is_array()) {
+        int index = 0;
+        for (const auto& lj : *layers) {
+            ++index;
+            Where here{at.file, at.symbol, "layer " + std::to_string(index)};
+            auto l = layer(lj, style, here);
+            if (!l) continue;
+            last = std::max({last, l->to, l->keys.back().frame, l->from});
+            s.layers.push_back(std::move(*l));
+        }
+    }
+    s.totalFrames = last;
+    if (auto frames = number(j, "frames")) {
+        if (*frames < last)
+            at.error("\"frames\" is less than the last frame used; " + std::to_string(last) + " kept");
+        else
+            s.totalFrames = static_cast<int>(*frames);
+    }
+    return s;
+}
+
+}  // namespace
+
+bool ClipParser::parse(const std::string& json, const std::string& fileName, const ClipStyle& style,
+                       std::map<std::string, ClipSymbol>& symbols, std::map<std::string, ClipBitmapSpec>& bitmaps) {
+    const Json root = Json::parse(json, nullptr, false);
+    Where file{fileName, "", ""};
+    if (root.is_discarded() || !root.is_object()) {
+        file.error("not a JSON object");
+        return false;
+    }
+    if (auto list = root.find("symbols"); list != root.end() && list->is_object()) {
+        for (const auto& [name, j] : list->items()) {
+            Where at{fileName, name, ""};
+            if (symbols.count(name)) {
+                at.error("defined twice; the first definition is kept");
+                continue;
+            }
+            if (auto s = symbol(name, j, style, at)) symbols.emplace(name, std::move(*s));
+        }
+    }
+    if (auto list = root.find("bitmaps"); list != root.end() && list->is_object()) {
+        for (const auto& [name, j] : list->items()) {
+            Where at{fileName, name, ""};
+            if (bitmaps.count(name)) {
+                at.error("bitmap defined twice; the first definition is kept");
+                continue;
+            }
+            if (!j.is_object()) {
+                at.error("bitmap is not an object");
+                continue;
+            }
+            ClipBitmapSpec b;
+            b.file = text(j, "file");
+            b.width = static_cast<int>(number(j, "width").value_or(0));
+            b.height = static_cast<int>(number(j, "height").value_or(0));
+            if (auto sh = j.find("shapes"); sh != j.end()) b.shapes = shapes(*sh, style, at);
+            if (b.file.empty() && (b.width <= 0 || b.height <= 0 || b.width > 4096 || b.height > 4096)) {
+                at.error("bitmap needs a file, or a width and height of 1 to 4096");
+                continue;
+            }
+            if (b.file.find("..") != std::string::npos || (!b.file.empty() && b.file[0] == '/')) {
+                at.error("bitmap file must lie inside the library folder");
+                continue;
+            }
+            bitmaps.emplace(name, std::move(b));
+        }
+    }
+    return true;
+}
+
+}  // namespace rt

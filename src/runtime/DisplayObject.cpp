@@ -1,0 +1,320 @@
+#include "runtime/DisplayObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runtime/DisplayObjectContainer.h"
+#include "runtime/Stage.h"
+
+namespace rt {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Every live display object, in order of creation; a destroyed object leaves a null slot that the
+// next broadcast compacts away. Slots carry a serial so that a reused address is never mistaken.
+struct Slot {
+    DisplayObject* obj;
+    uint64_t serial;
+};
+struct Registry {
+    std::vector<Slot> slots;
+    size_t live = 0;
+    size_t dead = 0;
+    uint64_t nextSerial = 1;
+    bool broadcasting = false;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+
+}  // namespace
+
+DisplayObject::DisplayObject() {
+    Registry& r = registry();
+    registrySlot_ = r.slots.size();
+    r.slots.push_back({this, r.nextSerial++});
+    ++r.live;
+}
+
+DisplayObject::~DisplayObject() {
+    Registry& r = registry();
+    r.slots[registrySlot_].obj = nullptr;
+    --r.live;
+    ++r.dead;
+}
+
+size_t DisplayObject::liveCount() {
+    return registry().live;
+}
+
+void DisplayObject::broadcastEnterFrame() {
+    Registry& r = registry();
+    if (r.broadcasting) return;
+    r.broadcasting = true;
+    const size_t n = r.slots.size();
+    for (size_t i = 0; i < n; ++i) {
+        const Slot s = r.slots[i];
+        if (!s.obj || !s.obj->hasEventListener(Event::ENTER_FRAME)) continue;
+        // Keep the object alive while its listeners run (they may drop the last owner).
+        std::shared_ptr<DisplayObject> hold = s.obj->sharedSelf();
+        Event e(Event::ENTER_FRAME);
+        s.obj->EventDispatcher::dispatchEvent(e);
+    }
+    r.broadcasting = false;
+    if (r.dead > 64 && r.dead * 2 > r.slots.size()) {
+        std::vector<Slot> kept;
+        kept.reserve(r.live);
+        for (const Slot& s : r.slots) {
+            if (!s.obj) continue;
+            s.obj->registrySlot_ = kept.size();
+            kept.push_back(s);
+        }
+        r.slots.swap(kept);
+        r.dead = 0;
+    }
+}
+
+// ---- transform ----
+
+void DisplayObject::updateMatrix() {
+    matrix_.a = scaleX_ * std::cos(skewY_);
+    matrix_.b = scaleX_ * std::sin(skewY_);
+    matrix_.c = -scaleY_ * std::sin(skewX_);
+    matrix_.d = scaleY_ * std::cos(skewX_);
+    if (skewX_ == 0) matrix_.c = 0, matrix_.d = scaleY_;
+    if (skewY_ == 0) matrix_.a = scaleX_, matrix_.b = 0;
+}
+
+void DisplayObject::setScaleX(double v) {
+    scaleX_ = v;
+    updateMatrix();
+}
+
+void DisplayObject::setScaleY(double v) {
+    scaleY_ = v;
+    updateMatrix();
+}
+
+double DisplayObject::rotation() const {
+    double deg = skewY_ * 180 / kPi;
+    deg = std::fmod(deg, 360.0);
+    if (deg > 180) deg -= 360;
+    if (deg <= -180) deg += 360;
+    return deg;
+}
+
+void DisplayObject::setRotation(double degrees) {
+    double deg = std::fmod(degrees, 360.0);
+    if (deg > 180) deg -= 360;
+    if (deg <= -180) deg += 360;
+    const double r = deg * kPi / 180;
+    skewX_ += r - skewY_;
+    skewY_ = r;
+    updateMatrix();
+}
+
+void DisplayObject::setMatrix(const Matrix& m) {
+    scaleX_ = std::hypot(m.a, m.b);
+    scaleY_ = std::hypot(m.c, m.d);
+    skewY_ = (m.a == 0 && m.b == 0) ? 0 : std::atan2(m.b, m.a);
+    skewX_ = (m.c == 0 && m.d == 0) ? 0 : std::atan2(-m.c, m.d);
+    matrix_ = m;  // kept exactly as given
+}
+
+Matrix DisplayObject::concatenatedMatrix() const {
+    Matrix m = matrix_;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) m.concat(p->matrix_);
+    return m;
+}
+
+ColorTransform DisplayObject::concatenatedColorTransform() const {
+    ColorTransform ct = colorTransform_;
+    for (const DisplayObject* p = parent_; p; p = p->parent_) ct = ColorTransform::combine(p->colorTransform_, ct);
+    return ct;
+}
+
+void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
+    if (m.get() == this) return;
+    if (mask_) --mask_->maskUsers_;
+    mask_ = std::move(m);
+    if (mask_) ++mask_->maskUsers_;
+}
+
+// ---- tree ----
+
+Stage* DisplayObject::stage() const {
+    const DisplayObject* top = this;
+    while (top->parent_) top = top->parent_;
+    return const_cast<Stage*>(dynamic_cast<const Stage*>(top));
+}
+
+DisplayObject* DisplayObject::root() const {
+    const DisplayObject* o = this;
+    while (o->parent_ && !dynamic_cast<const Stage*>(o->parent_)) o = o->parent_;
+    if (dynamic_cast<const Stage*>(o)) return nullptr;
+    return const_cast<DisplayObject*>(o);
+}
+
+// ---- geometry ----
+
+void DisplayObject::accumulateBounds(const Matrix& toTarget, bool strokes, bool& any, double& l, double& t, double& r,
+                                     double& b) const {
+    const Rectangle self = strokes ? selfBounds() : selfRect();
+    if (self.width > 0 || self.height > 0) {
+        const Rectangle tr = toTarget.transformRect(self);
+        if (!any) {
+            l = tr.x, t = tr.y, r = tr.right(), b = tr.bottom();
+            any = true;
+        } else {
+            l = std::min(l, tr.x), t = std::min(t, tr.y);
+            r = std::max(r, tr.right()), b = std::max(b, tr.bottom());
+        }
+    }
+    if (const DisplayObjectContainer* c = asContainer()) {
+        for (const auto& child : c->children()) {
+            child->accumulateBounds(Matrix::multiply(child->matrix_, toTarget), strokes, any, l, t, r, b);
+        }
+    }
+}
+
+Rectangle DisplayObject::boundsIn(const DisplayObject* targetSpace, bool strokes) const {
+    Matrix m = concatenatedMatrix();
+    if (targetSpace) m.concat(targetSpace->concatenatedMatrix().inverted());
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    accumulateBounds(m, strokes, any, l, t, r, b);
+    if (!any) {
+        const Point o = m.transformPoint({0, 0});
+        return {o.x, o.y, 0, 0};
+    }
+    return {l, t, r - l, b - t};
+}
+
+Rectangle DisplayObject::transformedBounds(const Matrix& toTarget) const {
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    accumulateBounds(toTarget, true, any, l, t, r, b);
+    return any ? Rectangle(l, t, r - l, b - t) : Rectangle();
+}
+
+Rectangle DisplayObject::getBounds(const DisplayObject* targetSpace) const {
+    return boundsIn(targetSpace, true);
+}
+
+Rectangle DisplayObject::getRect(const DisplayObject* targetSpace) const {
+    return boundsIn(targetSpace, false);
+}
+
+double DisplayObject::width() const {
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    accumulateBounds(matrix_, true, any, l, t, r, b);
+    return any ? r - l : 0;
+}
+
+double DisplayObject::height() const {
+    bool any = false;
+    double l = 0, t = 0, r = 0, b = 0;
+    accumulateBounds(matrix_, true, any, l, t, r, b);
+    return any ? b - t : 0;
+}
+
+void DisplayObject::setWidth(double v) {
+    const double w = width();
+    if (w == 0) return;
+    setScaleX(scaleX_ * v / w);
+}
+
+void DisplayObject::setHeight(double v) {
+    const double h = height();
+    if (h == 0) return;
+    setScaleY(scaleY_ * v / h);
+}
+
+Point DisplayObject::localToGlobal(const Point& p) const {
+    return concatenatedMatrix().transformPoint(p);
+}
+
+Point DisplayObject::globalToLocal(const Point& p) const {
+    return concatenatedMatrix().inverted().transformPoint(p);
+}
+
+double DisplayObject::mouseX() const {
+    const Stage* s = stage();
+    return s ? globalToLocal({s->mouseX(), s->mouseY()}).x : 0;
+}
+
+double DisplayObject::mouseY() const {
+    const Stage* s = stage();
+    return s ? globalToLocal({s->mouseX(), s->mouseY()}).y : 0;
+}
+
+bool DisplayObject::hitShapeAt(const Point& global, const Point& local) const {
+    if (mask_ && !mask_->hitTestPoint(global.x, global.y, true)) return false;
+    if (hitTestSelf(local.x, local.y)) return true;
+    if (const DisplayObjectContainer* c = asContainer()) {
+        for (const auto& child : c->children()) {
+            if (child->hitShapeAt(global, child->matrix_.inverted().transformPoint(local))) return true;
+        }
+    }
+    return false;
+}
+
+bool DisplayObject::hitTestPoint(double x, double y, bool shapeFlag) const {
+    if (!shapeFlag) return getBounds(nullptr).contains(x, y);
+    return hitShapeAt({x, y}, globalToLocal({x, y}));
+}
+
+bool DisplayObject::hitTestObject(const DisplayObject& other) const {
+    return getBounds(nullptr).intersects(other.getBounds(nullptr));
+}
+
+void DisplayObject::renderSelf(cairo_t*, const RenderContext&) {}
+
+bool DisplayObject::hitTestSelf(double, double) const {
+    return false;
+}
+
+// ---- events ----
+
+bool DisplayObject::dispatchEvent(Event& e) {
+    // The propagation path is fixed before any listener runs; holders keep its objects alive.
+    std::vector<DisplayObject*> path;
+    std::vector<std::shared_ptr<DisplayObject>> holders;
+    for (DisplayObject* p = parent_; p; p = p->parent_) {
+        path.push_back(p);
+        holders.push_back(p->sharedSelf());
+    }
+    std::shared_ptr<DisplayObject> self = sharedSelf();
+    e.setTarget(this);
+    bool had = false;
+    const std::string& type = e.type();
+    for (auto it = path.rbegin(); it != path.rend(); ++it) {
+        if (!(*it)->hasEventListener(type)) continue;
+        had = true;
+        e.setPhase(EventPhase::Capturing);
+        (*it)->invokeListeners(e, true);
+        if (e.propagationStopped()) return true;
+    }
+    e.setPhase(EventPhase::AtTarget);
+    if (hasEventListener(type)) {
+        had = true;
+        invokeListeners(e, false);
+        if (e.propagationStopped()) return true;
+    }
+    if (!e.bubbles()) return had;
+    for (DisplayObject* p : path) {
+        if (!p->hasEventListener(type)) continue;
+        had = true;
+        e.setPhase(EventPhase::Bubbling);
+        p->invokeListeners(e, false);
+        if (e.propagationStopped()) break;
+    }
+    return had;
+}
+
+}  // namespace rt

@@ -1,0 +1,174 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "runtime/ColorTransform.h"
+#include "runtime/EventDispatcher.h"
+#include "runtime/Matrix.h"
+#include "runtime/Point.h"
+#include "runtime/Rectangle.h"
+#include "runtime/RenderContext.h"
+
+namespace rt {
+
+class DisplayObjectContainer;
+class Stage;
+
+/// A node of the display tree: transform, colour transform, visibility, mask and events.
+///
+/// Display objects are held by std::shared_ptr (create them with std::make_shared). A container
+/// owns its children; `parent()` is a plain back link cleared when the child is removed.
+/// The transform is kept as x, y, scale, rotation and skew; `matrix()` is derived from them and
+/// `setMatrix` decomposes. `alpha` is the colour transform's alpha multiplier.
+///
+/// Subclasses draw through the extension points at the end (`renderSelf`, `selfBounds`,
+/// `hitTestSelf`) and take part in the frame through `advanceTimeline` and `runFrameScripts`.
+class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    // ---- transform ----
+    double x() const { return matrix_.tx; }
+    void setX(double v) { matrix_.tx = v; }
+    double y() const { return matrix_.ty; }
+    void setY(double v) { matrix_.ty = v; }
+    double scaleX() const { return scaleX_; }
+    void setScaleX(double v);
+    double scaleY() const { return scaleY_; }
+    void setScaleY(double v);
+    /// Rotation in degrees, -180..180.
+    double rotation() const;
+    /// Sets the rotation in degrees (scale is kept).
+    void setRotation(double degrees);
+    /// The local transform (to the parent's space).
+    const Matrix& matrix() const { return matrix_; }
+    /// Replaces the local transform; x, y, scale and rotation are derived from it.
+    void setMatrix(const Matrix& m);
+    /// Transform from this object's space to the global space (the root of its tree: the stage when on it).
+    Matrix concatenatedMatrix() const;
+
+    // ---- appearance ----
+    /// Opacity 0..1 (the colour transform's alpha multiplier).
+    double alpha() const { return colorTransform_.alphaMultiplier; }
+    void setAlpha(double v) { colorTransform_.alphaMultiplier = v; }
+    const ColorTransform& colorTransform() const { return colorTransform_; }
+    /// Replaces the colour transform (including alpha).
+    void setColorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
+    /// The colour transform of this object combined with those of all its ancestors.
+    ColorTransform concatenatedColorTransform() const;
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    /// Kept as a flag only: the renderer draws every frame anyway.
+    bool cacheAsBitmap() const { return cacheAsBitmap_; }
+    void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    /// The object whose shape clips this one (nullptr for none). A mask is not drawn itself.
+    const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
+    void setMask(std::shared_ptr<DisplayObject> m);
+    /// True while this object serves as another object's mask.
+    bool isMask() const { return maskUsers_ > 0; }
+
+    // ---- identity and tree ----
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    /// The container holding this object, or nullptr.
+    DisplayObjectContainer* parent() const { return parent_; }
+    /// The stage when this object is on the display list, else nullptr.
+    Stage* stage() const;
+    /// The ancestor just below the stage (the application object), or the top-most ancestor off the list.
+    DisplayObject* root() const;
+    /// A shared pointer to this object (empty when it is not owned by a shared_ptr).
+    std::shared_ptr<DisplayObject> sharedSelf() { return weak_from_this().lock(); }
+    /// This object as a container, or nullptr.
+    virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    virtual const DisplayObjectContainer* asContainer() const { return nullptr; }
+
+    // ---- geometry ----
+    /// Bounds of this object and all its descendants (invisible ones included), strokes included,
+    /// in the space of `targetSpace` (nullptr: the global space).
+    Rectangle getBounds(const DisplayObject* targetSpace) const;
+    /// As getBounds, without strokes.
+    Rectangle getRect(const DisplayObject* targetSpace) const;
+    /// Bounds of this object and its descendants mapped by `toTarget` (this object's space to the
+    /// target's), strokes included; an empty (0,0,0,0) rectangle when there is no content.
+    Rectangle transformedBounds(const Matrix& toTarget) const;
+    /// Width of the bounds in the parent's space.
+    double width() const;
+    /// Scales horizontally so that the width in the parent's space becomes `v` (no effect on empty content).
+    void setWidth(double v);
+    double height() const;
+    void setHeight(double v);
+    /// A point of this object's space in global (stage) coordinates.
+    Point localToGlobal(const Point& p) const;
+    /// A global (stage) point in this object's space.
+    Point globalToLocal(const Point& p) const;
+    /// The pointer's position in this object's space (0, 0 off the stage).
+    double mouseX() const;
+    double mouseY() const;
+    /// Whether the global point (x, y) lies on this object: on its bounds, or with `shapeFlag` on the
+    /// actual shape of it or a descendant (masks respected, visibility not).
+    bool hitTestPoint(double x, double y, bool shapeFlag = false) const;
+    /// Whether the global bounds of the two objects overlap.
+    bool hitTestObject(const DisplayObject& other) const;
+
+    // ---- pointer ----
+    /// Whether this object can be the target of pointer events (only interactive objects ever are).
+    bool mouseEnabled() const { return mouseEnabled_; }
+    void setMouseEnabled(bool v) { mouseEnabled_ = v; }
+    /// True for objects that can receive pointer events (containers, text fields); false for shapes and bitmaps.
+    virtual bool isInteractive() const { return false; }
+
+    // ---- events ----
+    /// Sends `e` through the display tree: capture phase from the top ancestor down to the parent,
+    /// target phase, then (for bubbling events) back up to the top. Answers whether any listener existed.
+    bool dispatchEvent(Event& e) override;
+
+    // ---- extension points for subclasses ----
+    /// Draws the object's own content (not its children) in local space; see RenderContext.
+    virtual void renderSelf(cairo_t* cr, const RenderContext& ctx);
+    /// Bounds of the object's own content in local space, strokes included; empty by default.
+    virtual Rectangle selfBounds() const { return {}; }
+    /// As selfBounds without strokes; defaults to selfBounds.
+    virtual Rectangle selfRect() const { return selfBounds(); }
+    /// Whether the local point lies on the object's own content.
+    virtual bool hitTestSelf(double localX, double localY) const;
+    /// True when renderSelf applies `ctx.colorTransform` to its own colours, so that no group is needed.
+    virtual bool appliesColorTransform() const { return false; }
+    /// Frame step 3: move a playing timeline to its next frame (no-op by default).
+    virtual void advanceTimeline() {}
+    /// Frame step 5: run the scripts of frames entered in this frame (no-op by default).
+    virtual void runFrameScripts() {}
+
+    /// Number of display objects alive (diagnostics and leak tests).
+    static size_t liveCount();
+    /// Frame step 4: sends ENTER_FRAME to every live display object that listens for it, on the
+    /// display list or not, in order of creation. Objects created during the broadcast wait for the next.
+    static void broadcastEnterFrame();
+
+private:
+    friend class DisplayObjectContainer;
+    friend class Renderer;
+    void updateMatrix();
+    Rectangle boundsIn(const DisplayObject* targetSpace, bool strokes) const;
+    bool hitShapeAt(const Point& global, const Point& local) const;
+    void accumulateBounds(const Matrix& toTarget, bool strokes, bool& any, double& l, double& t, double& r,
+                          double& b) const;
+
+    double scaleX_ = 1, scaleY_ = 1;
+    double skewX_ = 0, skewY_ = 0;  // radians; rotation is skewY
+    ColorTransform colorTransform_;
+    bool visible_ = true;
+    bool mouseEnabled_ = true;
+    bool cacheAsBitmap_ = false;
+    int maskUsers_ = 0;
+    std::shared_ptr<DisplayObject> mask_;
+    std::string name_;
+    DisplayObjectContainer* parent_ = nullptr;
+    Matrix matrix_;
+    size_t registrySlot_ = 0;
+};
+
+}  // namespace rt

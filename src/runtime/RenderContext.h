@@ -1,0 +1,41 @@
+#pragma once
+#include <cairo.h>
+
+#include "runtime/ColorTransform.h"
+#include "runtime/Rectangle.h"
+#include "runtime/StageQuality.h"
+
+namespace rt {
+
+/// What `DisplayObject::renderSelf` gets besides the cairo context.
+///
+/// When renderSelf runs, the cairo matrix of `cr` maps the object's local space to device pixels
+/// and the clip is set; renderSelf paints its own content (not its children) and must leave the
+/// cairo state as it found it (use cairo_save/cairo_restore).
+/// - `alpha` is the accumulated opacity of the object and its ancestors: multiply it into every paint.
+/// - `colorTransform` is the colour change the object must apply to its own colours. It is the
+///   identity unless the object answers true to `appliesColorTransform()`; otherwise the renderer
+///   applies colour multipliers and offsets itself by drawing the subtree into a group.
+/// - `quality` and `bitmapFilter()` tell how smooth to draw; `deviceScale` is device pixels per
+///   stage unit (the show-all scale), useful for pixel-exact text or hairlines.
+/// - `deviceClip` is the device-space rectangle being drawn; content outside it may be skipped.
+struct RenderContext {
+    cairo_t* cr = nullptr;
+    double alpha = 1;
+    ColorTransform colorTransform;
+    StageQuality quality = StageQuality::High;
+    double deviceScale = 1;
+    Rectangle deviceClip;
+
+    /// Anti-aliasing for vector shapes at this quality.
+    cairo_antialias_t antialias() const {
+        return quality == StageQuality::Low ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_GOOD;
+    }
+    /// Filter for a bitmap drawn with or without smoothing at this quality.
+    cairo_filter_t bitmapFilter(bool smoothing) const {
+        if (!smoothing) return CAIRO_FILTER_NEAREST;
+        return quality == StageQuality::Low ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD;
+    }
+};
+
+}  // namespace rt

@@ -1,0 +1,33 @@
+#pragma once
+#include <cairo.h>
+
+#include "runtime/ColorTransform.h"
+#include "runtime/Matrix.h"
+#include "runtime/StageQuality.h"
+
+namespace rt {
+
+class DisplayObject;
+class Stage;
+
+/// Draws display trees with cairo.
+///
+/// Invisible objects, objects with alpha 0 and masks are skipped; leaves whose bounds fall outside
+/// the clip are not drawn. Alpha alone is multiplied down the tree (no group). A colour transform
+/// with multipliers or offsets draws the subtree into a group clipped to its bounds and changes the
+/// group's pixels, unless the object is a leaf that applies the transform to its own colours
+/// (`appliesColorTransform`). A masked object is drawn into a group and painted through its mask.
+class Renderer {
+public:
+    /// Paints the whole window: background colour everywhere, then the display list fitted by the
+    /// stage's scale mode (the margin beyond the 640 x 960 stage included). `target` is an image surface.
+    static void renderStage(Stage& stage, cairo_surface_t* target);
+    /// Draws `root` and its descendants into `cr` with `rootToDevice`, ignoring the root's own
+    /// transform, colour transform and visibility; `ct` is applied to the whole drawing instead.
+    static void renderSubtree(cairo_t* cr, DisplayObject& root, const Matrix& rootToDevice, const ColorTransform& ct,
+                              StageQuality quality, double deviceScale);
+    /// Changes every non-transparent pixel of an ARGB32 image surface by `ct`, opacity scaled by `extraAlpha`.
+    static void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct, double extraAlpha = 1);
+};
+
+}  // namespace rt

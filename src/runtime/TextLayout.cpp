@@ -1,0 +1,219 @@
+#include "runtime/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "runtime/Fonts.h"
+#include "runtime/HtmlText.h"
+
+namespace rt {
+
+namespace {
+
+PangoContext* context = nullptr;
+
+// Gives the font caches back at exit, so leak checks see only our own allocations.
+void releaseFonts() {
+    if (context) g_object_unref(context);
+    context = nullptr;
+    pango_cairo_font_map_set_default(nullptr);
+    cairo_debug_reset_static_data();
+}
+
+// One context for every layout: unhinted metrics, so measurements do not depend on the drawing scale.
+PangoContext* sharedContext() {
+    static PangoContext* ctx = [] {
+        std::atexit(releaseFonts);
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* fo = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(fo, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, fo);
+        cairo_font_options_destroy(fo);
+        context = c;
+        return c;
+    }();
+    return ctx;
+}
+
+PangoFontDescription* describe(const TextFormat& f) {
+    PangoFontDescription* d = pango_font_description_new();
+    const std::string family = Fonts::family(f.font.value_or(""));
+    pango_font_description_set_family(d, family.c_str());
+    pango_font_description_set_absolute_size(d, f.size.value_or(12) * PANGO_SCALE);
+    return d;
+}
+
+void addAttr(PangoAttrList* list, PangoAttribute* a, size_t start, size_t end) {
+    a->start_index = static_cast<guint>(start);
+    a->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, a);
+}
+
+}  // namespace
+
+// Fontconfig keeps the configuration it parsed for the life of the process; leak checks of sanitized
+// builds ignore it (weak, so another part of the runtime may supply its own list).
+extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n";
+}
+
+TextLayout::TextLayout() = default;
+TextLayout::~TextLayout() {
+    release();
+}
+
+void TextLayout::release() const {
+    for (auto& p : paragraphs_)
+        if (p.layout) g_object_unref(p.layout);
+    paragraphs_.clear();
+    built_ = false;
+}
+
+void TextLayout::setRuns(TextRuns runs) {
+    for (auto& r : runs) {
+        if (g_utf8_validate(r.text.data(), static_cast<gssize>(r.text.size()), nullptr)) continue;
+        gchar* valid = g_utf8_make_valid(r.text.data(), static_cast<gssize>(r.text.size()));
+        r.text = valid;
+        g_free(valid);
+    }
+    HtmlText::normalise(runs);
+    if (runs == runs_) return;
+    runs_ = std::move(runs);
+    release();
+}
+
+void TextLayout::setWrapWidth(double width) {
+    if (width < 0) width = -1;
+    if (width == wrapWidth_) return;
+    wrapWidth_ = width;
+    release();
+}
+
+void TextLayout::ensure() const {
+    if (built_) return;
+    built_ = true;
+    ++builds_;
+    width_ = height_ = 0;
+    lines_ = 0;
+    if (runs_.empty()) return;
+
+    // Cut the runs into paragraphs; each keeps the format of its first character (or of its break).
+    struct Piece {
+        std::string text;
+        TextFormat format;
+    };
+    std::vector<std::vector<Piece>> paras(1);
+    std::vector<TextFormat> paraFormats;
+    bool needFormat = true;
+    for (const auto& r : runs_) {
+        size_t start = 0;
+        while (start <= r.text.size()) {
+            const size_t cr = r.text.find('\r', start);
+            const size_t end = cr == std::string::npos ? r.text.size() : cr;
+            if (needFormat && (end > start || cr != std::string::npos)) {
+                paraFormats.push_back(r.format);
+                needFormat = false;
+            }
+            if (end > start) paras.back().push_back({r.text.substr(start, end - start), r.format});
+            if (cr == std::string::npos) break;
+            paras.emplace_back();
+            needFormat = true;
+            start = cr + 1;
+        }
+    }
+    if (needFormat) paraFormats.push_back(runs_.back().format);  // a break at the end: an empty last line
+
+    for (size_t i = 0; i < paras.size(); ++i) {
+        Paragraph p;
+        p.layout = pango_layout_new(sharedContext());
+        const TextFormat& pf = paraFormats[i];
+        p.align = pf.align.value_or(TextAlign::Left);
+        PangoFontDescription* base = describe(pf);
+        pango_layout_set_font_description(p.layout, base);
+        pango_font_description_free(base);
+
+        std::string text;
+        PangoAttrList* attrs = pango_attr_list_new();
+        for (const auto& piece : paras[i]) {
+            const size_t s = text.size();
+            text += piece.text;
+            const size_t e = text.size();
+            const TextFormat& f = piece.format;
+            const std::string family = Fonts::family(f.font.value_or(""));
+            addAttr(attrs, pango_attr_family_new(family.c_str()), s, e);
+            addAttr(attrs, pango_attr_size_new_absolute(f.size.value_or(12) * PANGO_SCALE), s, e);
+            const uint32_t c = f.color.value_or(0);
+            addAttr(attrs,
+                    pango_attr_foreground_new(static_cast<guint16>(((c >> 16) & 0xFF) * 257),
+                                              static_cast<guint16>(((c >> 8) & 0xFF) * 257),
+                                              static_cast<guint16>((c & 0xFF) * 257)),
+                    s, e);
+            const double ls = f.letterSpacing.value_or(0);
+            if (ls != 0) addAttr(attrs, pango_attr_letter_spacing_new(static_cast<int>(ls * PANGO_SCALE)), s, e);
+        }
+        pango_layout_set_text(p.layout, text.data(), static_cast<int>(text.size()));
+        pango_layout_set_attributes(p.layout, attrs);
+        pango_attr_list_unref(attrs);
+        if (wrapWidth_ >= 0) {
+            pango_layout_set_width(p.layout, static_cast<int>(wrapWidth_ * PANGO_SCALE));
+            pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
+            pango_layout_set_alignment(p.layout, p.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
+                                                 : p.align == TextAlign::Right ? PANGO_ALIGN_RIGHT
+                                                                               : PANGO_ALIGN_LEFT);
+        }
+        // Widest line and total height, from the logical extents of each line.
+        PangoLayoutIter* it = pango_layout_get_iter(p.layout);
+        do {
+            PangoRectangle logical;
+            pango_layout_iter_get_line_extents(it, nullptr, &logical);
+            p.width = std::max(p.width, static_cast<double>(logical.width) / PANGO_SCALE);
+            ++p.lines;
+        } while (pango_layout_iter_next_line(it));
+        pango_layout_iter_free(it);
+        PangoRectangle logical;
+        pango_layout_get_extents(p.layout, nullptr, &logical);
+        p.height = static_cast<double>(logical.height) / PANGO_SCALE;
+
+        width_ = std::max(width_, p.width);
+        height_ += p.height;
+        lines_ += p.lines;
+        paragraphs_.push_back(p);
+    }
+}
+
+double TextLayout::textWidth() const {
+    ensure();
+    return width_;
+}
+double TextLayout::textHeight() const {
+    ensure();
+    return height_;
+}
+int TextLayout::numLines() const {
+    ensure();
+    return lines_;
+}
+
+void TextLayout::draw(cairo_t* cr, double x, double y, double boxWidth) const {
+    ensure();
+    double top = y;
+    for (const auto& p : paragraphs_) {
+        double left = x;
+        if (wrapWidth_ < 0) {  // unwrapped: align the one line within the box ourselves
+            const double room = boxWidth - p.width;
+            if (p.align == TextAlign::Center)
+                left += room / 2;
+            else if (p.align == TextAlign::Right)
+                left += room;
+        }
+        cairo_move_to(cr, left, top);
+        pango_cairo_show_layout(cr, p.layout);
+        top += p.height;
+    }
+}
+
+}  // namespace rt
