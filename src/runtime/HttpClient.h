@@ -22,7 +22,9 @@ public:
     using Id = uint64_t;
     using Callback = std::function<void(const HttpResponse&)>;
 
+    /// An idle client; its poller is registered with the main loop.
     HttpClient();
+    /// Cancels everything without calling back.
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

@@ -13,6 +13,7 @@ struct HttpRequest {
 
     /// Absolute address: https anywhere, plain http only to loopback hosts.
     std::string url;
+    /// GET or POST.
     Method method = Method::Get;
     /// Body of a POST (empty for none).
     std::string body;

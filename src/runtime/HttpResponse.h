@@ -13,6 +13,7 @@ struct HttpResponse {
         Refused,    ///< not sent: malformed address, unsupported scheme, or plain http to a non-loopback host
     };
 
+    /// How it ended.
     Outcome outcome = Outcome::IoError;
     /// HTTP status of the reply (0 when none arrived).
     int status = 0;

@@ -31,7 +31,9 @@ public:
         std::string sql;    ///< the statement that created it
     };
 
+    /// A closed connection.
     SqlConnection() = default;
+    /// Closes.
     ~SqlConnection();
     SqlConnection(const SqlConnection&) = delete;
     SqlConnection& operator=(const SqlConnection&) = delete;

@@ -25,6 +25,7 @@ public:
 
     /// An empty statement (not prepared).
     SqlStatement() = default;
+    /// Finalizes the statement.
     ~SqlStatement();
     SqlStatement(SqlStatement&&) noexcept;
     SqlStatement& operator=(SqlStatement&&) noexcept;
@@ -77,9 +78,13 @@ public:
     SqlValue get(int i) const;
     /// Column by name; an unknown name reads as null.
     bool isNull(std::string_view name) const { return isNull(columnIndex(name)); }
+    /// Column by name as an integer (0 when unknown).
     int64_t getInt(std::string_view name) const { return getInt(columnIndex(name)); }
+    /// Column by name as a real.
     double getReal(std::string_view name) const { return getReal(columnIndex(name)); }
+    /// Column by name as text.
     std::string getText(std::string_view name) const { return getText(columnIndex(name)); }
+    /// Column by name with its own type.
     SqlValue get(std::string_view name) const { return get(columnIndex(name)); }
 
 private:

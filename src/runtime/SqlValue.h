@@ -27,7 +27,9 @@ public:
     /// A text (UTF-8); a null pointer gives the null value.
     SqlValue(const char* v) : type_(v ? Type::Text : Type::Null), text_(v ? v : "") {}
 
+    /// The kind of value held.
     Type type() const { return type_; }
+    /// True for null.
     bool isNull() const { return type_ == Type::Null; }
     /// The integer (a real is truncated, a text parsed as SQLite would, null is 0).
     int64_t asInt() const;

@@ -10,6 +10,10 @@
 #include "runtime/Value.h"
 #include "storage/BaseSharedObject.h"
 
+namespace rt {
+class EventDispatcher;
+}
+
 namespace city {
 
 class ResetDialogScreen;
@@ -136,7 +140,7 @@ private:
     bool writePrimary();
     bool writeSecondary();
     bool initialize();
-    void keepBadPrimary();
+    static void keepBad(const std::string& file);
     void onInitClick();
 
     std::string path(const char* suffix) const;
@@ -158,8 +162,8 @@ private:
     int exitFlg_ = 0;
     int closedFlg_ = 0;
     double size_ = 0;
-    bool primBad_ = false;  ///< the primary file exists but cannot be decoded: keep it before overwriting
     bool hasRoot_ = false;
+    rt::EventDispatcher* stage_ = nullptr; ///< where the four application listeners are subscribed
     std::vector<uint64_t> listenerIds_;
     std::unique_ptr<ResetDialogScreen> alertDialog_;
     rt::Lifetime life_;

@@ -1,0 +1,28 @@
+#pragma once
+#include <cairo.h>
+
+#include <cstdint>
+
+namespace rt {
+
+class NativeApplication;
+class PointerInput;
+class Stage;
+
+/// Where frames are drawn and input comes from: a window, or an off-screen surface.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    /// Opens the output at about `width` x `height` pixels and tells the stage its size; false on failure.
+    virtual bool open(int width, int height, Stage& stage) = 0;
+    /// The ARGB32 image surface to draw the next frame into (window-sized).
+    virtual cairo_surface_t* surface() = 0;
+    /// Delivers the input and window events that arrived since the last call.
+    virtual void pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) = 0;
+    /// Shows the surface.
+    virtual void present() = 0;
+    /// Sleeps until an event arrives or `ms` milliseconds have passed.
+    virtual void waitMs(int64_t ms) = 0;
+};
+
+}  // namespace rt

@@ -1,0 +1,65 @@
+#include "runtime/DeviceProfile.h"
+
+namespace rt {
+
+namespace {
+DeviceProfile& slot() {
+    static DeviceProfile p = DeviceProfile::desktop();
+    return p;
+}
+}  // namespace
+
+DeviceProfile DeviceProfile::desktop(int w, int h) {
+    DeviceProfile p;
+    p.kind = Kind::Desktop;
+    p.os = "Windows 10 (Linux desktop build)";
+    p.manufacturer = "Polkamore Desktop";
+    p.screenResolutionX = w;
+    p.screenResolutionY = h;
+    p.screenDPI = 96;
+    return p;
+}
+
+DeviceProfile DeviceProfile::ios(int w, int h) {
+    DeviceProfile p;
+    p.kind = Kind::Ios;
+    p.os = "iPhone OS 17.4 iPhone15,2";
+    p.manufacturer = "Polkamore iOS";
+    p.screenResolutionX = w;
+    p.screenResolutionY = h;
+    p.screenDPI = 460;
+    return p;
+}
+
+DeviceProfile DeviceProfile::android(int w, int h) {
+    DeviceProfile p;
+    p.kind = Kind::Android;
+    p.os = "Linux 5.15 Android 14";
+    p.manufacturer = "Polkamore Android";
+    p.screenResolutionX = w;
+    p.screenResolutionY = h;
+    p.screenDPI = 420;
+    return p;
+}
+
+const char* DeviceProfile::kindName() const {
+    switch (kind) {
+        case Kind::Desktop:
+            return "desktop";
+        case Kind::Ios:
+            return "ios";
+        case Kind::Android:
+            return "android";
+    }
+    return "desktop";
+}
+
+const DeviceProfile& DeviceProfile::current() {
+    return slot();
+}
+
+void DeviceProfile::setCurrent(const DeviceProfile& p) {
+    slot() = p;
+}
+
+}  // namespace rt

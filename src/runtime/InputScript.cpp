@@ -1,0 +1,121 @@
+#include "runtime/InputScript.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace rt {
+
+namespace {
+
+bool toLong(const std::string& s, long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0') return false;
+    out = v;
+    return true;
+}
+
+bool toDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+struct Spec {
+    const char* name;
+    InputScript::Kind kind;
+    int args;  // 0 none, 2 point, 3 point and amount, 1 amount, -1 file
+};
+
+constexpr Spec kSpecs[] = {
+    {"tap", InputScript::Kind::Tap, 2},
+    {"press", InputScript::Kind::Press, 2},
+    {"move", InputScript::Kind::Move, 2},
+    {"release", InputScript::Kind::Release, 2},
+    {"wheel", InputScript::Kind::Wheel, 3},
+    {"leave", InputScript::Kind::Leave, 0},
+    {"deactivate", InputScript::Kind::Deactivate, 0},
+    {"activate", InputScript::Kind::Activate, 0},
+    {"advance", InputScript::Kind::Advance, 1},
+    {"screenshot", InputScript::Kind::Screenshot, -1},
+    {"quit", InputScript::Kind::Quit, 0},
+};
+
+}  // namespace
+
+InputScript::Parsed InputScript::parse(const std::string& text) {
+    Parsed result;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        result.ok = false;
+        result.error = "input script line " + std::to_string(lineNo) + ": " + why;
+        result.commands.clear();
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty() || w[0][0] == '#') continue;
+        Command c;
+        c.line = lineNo;
+        if (!toLong(w[0], c.frame) || c.frame < 1)
+            return fail("expected a frame number of 1 or more, got \"" + w[0] + "\"");
+        if (w.size() < 2) return fail("missing command after the frame number");
+        const Spec* spec = nullptr;
+        for (const Spec& s : kSpecs) {
+            if (w[1] == s.name) spec = &s;
+        }
+        if (!spec) return fail("unknown command \"" + w[1] + "\"");
+        c.kind = spec->kind;
+        const size_t nargs = w.size() - 2;
+        if (spec->args == -1) {
+            if (nargs != 1) return fail("screenshot takes one file name");
+            c.file = w[2];
+        } else {
+            if (nargs != static_cast<size_t>(spec->args)) {
+                return fail(std::string(spec->name) + " takes " + std::to_string(spec->args) + " argument(s)");
+            }
+            if (spec->args >= 2 && (!toDouble(w[2], c.x) || !toDouble(w[3], c.y))) {
+                return fail("bad coordinates for " + std::string(spec->name));
+            }
+            if (spec->args == 3 && !toLong(w[4], c.amount)) return fail("bad notch count for wheel");
+            if (spec->args == 1 && (!toLong(w[2], c.amount) || c.amount < 0)) {
+                return fail("advance takes a whole number of milliseconds >= 0");
+            }
+        }
+        result.commands.push_back(c);
+    }
+    std::stable_sort(result.commands.begin(), result.commands.end(),
+                     [](const Command& a, const Command& b) { return a.frame < b.frame; });
+    result.ok = true;
+    return result;
+}
+
+InputScript::Parsed InputScript::load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        Parsed p;
+        p.error = "cannot read input script " + path;
+        return p;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str());
+}
+
+}  // namespace rt

@@ -1,0 +1,47 @@
+#pragma once
+#include <string>
+#include <vector>
+
+namespace rt {
+
+/// A scripted input source: one command a line, each at a frame number (frames count from 1):
+///
+///     <frame> tap X Y          press and release at stage point (X, Y)
+///     <frame> press X Y        pointer down
+///     <frame> move X Y         pointer move
+///     <frame> release X Y      pointer up
+///     <frame> wheel X Y N      N wheel notches at (X, Y) (pinch zoom)
+///     <frame> leave            the pointer leaves the window
+///     <frame> deactivate       the window loses focus
+///     <frame> activate         the window regains focus
+///     <frame> advance MS       moves the clock forward by MS milliseconds
+///     <frame> screenshot FILE  writes a PNG of that frame once it is drawn
+///     <frame> quit             closes the application (deactivate, exiting, exit)
+///
+/// Blank lines and lines starting with '#' are ignored. Commands of one frame run in file order
+/// in step 1 of that frame.
+class InputScript {
+public:
+    enum class Kind { Tap, Press, Move, Release, Wheel, Leave, Deactivate, Activate, Advance, Screenshot, Quit };
+    struct Command {
+        long frame = 0;
+        Kind kind = Kind::Tap;
+        double x = 0, y = 0;
+        long amount = 0;  // wheel notches or milliseconds
+        std::string file;
+        int line = 0;
+    };
+    /// Result of parsing: the commands, or an error naming the line.
+    struct Parsed {
+        bool ok = false;
+        std::string error;
+        std::vector<Command> commands;  // sorted by frame, file order within a frame
+    };
+
+    /// Parses script text.
+    static Parsed parse(const std::string& text);
+    /// Reads and parses a script file.
+    static Parsed load(const std::string& path);
+};
+
+}  // namespace rt

@@ -1,0 +1,185 @@
+#include "runtime/WindowBackend.h"
+
+#include <algorithm>
+#include <string>
+
+#include "runtime/NativeApplication.h"
+#include "runtime/PointerInput.h"
+#include "runtime/RtLog.h"
+#include "runtime/Stage.h"
+
+namespace rt {
+
+WindowBackend::~WindowBackend() {
+    if (surface_) cairo_surface_destroy(surface_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool WindowBackend::open(int width, int height, Stage& stage) {
+    // Touches and mouse stay apart: the pointer input makes the mouse a touch point itself.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        logError(std::string("window: cannot start video: ") + SDL_GetError());
+        return false;
+    }
+    sdlStarted_ = true;
+    // Fit the requested aspect into 90 % of the desktop.
+    SDL_Rect usable{0, 0, 1280, 1024};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    const double fit = std::min({1.0, 0.9 * usable.w / width, 0.9 * usable.h / height});
+    const int w = std::max(64, int(width * fit)), h = std::max(64, int(height * fit));
+    window_ = SDL_CreateWindow("ポルカモア", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        logError(std::string("window: cannot open: ") + SDL_GetError());
+        return false;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) {
+        logError(std::string("window: no renderer: ") + SDL_GetError());
+        return false;
+    }
+    return resize(stage);
+}
+
+bool WindowBackend::resize(Stage& stage) {
+    int pw = 0, ph = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) SDL_GetWindowSize(window_, &pw, &ph);
+    pw = std::max(pw, 1);
+    ph = std::max(ph, 1);
+    if (pw == pixelW_ && ph == pixelH_ && surface_) return true;
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (surface_) cairo_surface_destroy(surface_);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    if (!texture_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        logError("window: cannot create the frame surface");
+        return false;
+    }
+    pixelW_ = pw;
+    pixelH_ = ph;
+    stage.setWindowSize(pw, ph);
+    return true;
+}
+
+void WindowBackend::toStage(const Stage& stage, double wx, double wy, double& sx, double& sy) const {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    const double px = wx * pixelW_ / std::max(ww, 1), py = wy * pixelH_ / std::max(wh, 1);
+    const Point p = stage.stageToWindow().inverted().transformPoint({px, py});
+    sx = p.x;
+    sy = p.y;
+}
+
+void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) {
+    if (app.systemIdleMode() == "keepAwake") {
+        SDL_DisableScreenSaver();
+    } else {
+        SDL_EnableScreenSaver();
+    }
+    SDL_Event ev;
+    double sx = 0, sy = 0;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                app.requestExit();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    case SDL_WINDOWEVENT_RESTORED:
+                        app.requestActivate();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        app.requestDeactivate();
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        app.requestExit();
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        input.pointerLeft();
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        resize(stage);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        present();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                toStage(stage, ev.button.x, ev.button.y, sx, sy);
+                input.mouseDown(sx, sy);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                toStage(stage, ev.button.x, ev.button.y, sx, sy);
+                input.mouseUp(sx, sy);
+                break;
+            case SDL_MOUSEMOTION:
+                if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                toStage(stage, ev.motion.x, ev.motion.y, sx, sy);
+                input.mouseMove(sx, sy);
+                break;
+            case SDL_MOUSEWHEEL: {
+                if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+                int mx = 0, my = 0;
+                SDL_GetMouseState(&mx, &my);
+                toStage(stage, mx, my, sx, sy);
+                const int notches = ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y;
+                input.wheel(sx, sy, notches);
+                break;
+            }
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int ww = 1, wh = 1;
+                SDL_GetWindowSize(window_, &ww, &wh);
+                toStage(stage, ev.tfinger.x * ww, ev.tfinger.y * wh, sx, sy);
+                auto it = fingers_.find(ev.tfinger.fingerId);
+                if (ev.type == SDL_FINGERDOWN) {
+                    if (it == fingers_.end()) it = fingers_.emplace(ev.tfinger.fingerId, nextFinger_++).first;
+                    input.touchDown(it->second, sx, sy);
+                } else if (it != fingers_.end()) {
+                    if (ev.type == SDL_FINGERMOTION) {
+                        input.touchMove(it->second, sx, sy);
+                    } else {
+                        input.touchUp(it->second, sx, sy);
+                        fingers_.erase(it);
+                        if (fingers_.empty()) nextFinger_ = 1;
+                    }
+                }
+                break;
+            }
+            default:
+                break;
+        }
+    }
+}
+
+void WindowBackend::present() {
+    if (!surface_ || !texture_) return;
+    cairo_surface_flush(surface_);
+    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
+                      cairo_image_surface_get_stride(surface_));
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+}
+
+void WindowBackend::waitMs(int64_t ms) {
+    if (ms <= 0) return;
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::min<int64_t>(ms, 1000)));
+}
+
+}  // namespace rt

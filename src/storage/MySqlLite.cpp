@@ -1,0 +1,321 @@
+#include "storage/MySqlLite.h"
+
+#include "frameloft/Random.h"
+#include "runtime/Base64.h"
+#include "runtime/Files.h"
+#include "runtime/SqlConnection.h"
+#include "storage/MyHTTP.h"
+#include "storage/OneSQL.h"
+#include "storage/StorageHost.h"
+
+namespace city {
+
+namespace {
+
+std::map<std::string, std::shared_ptr<MySqlLite>>& instance_all() {
+    static std::map<std::string, std::shared_ptr<MySqlLite>> all;
+    return all;
+}
+
+std::string quoteIdent(std::string_view name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+/// A request succeeded: the server answered and its `res_stat` is exactly "ok".
+bool succeeded(const rt::Value& reply) {
+    return reply["as_stat"].toInt() == 1 && reply["res_stat"].isText() && reply["res_stat"].text() == "ok";
+}
+
+/// A reply pair as text ("" when absent).
+std::string pair(const rt::Value& reply, const char* name) {
+    const rt::Value& v = reply[name];
+    return v.isText() ? v.text() : std::string();
+}
+
+/// 16 letters drawn from a-z and A-Z.
+std::string makeUserId() {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    std::string id;
+    for (int i = 0; i < 16; ++i) id += kLetters[Random::range(0, 51)];
+    return id;
+}
+
+/// Checks a database file from outside before anything trusts it: it opens as a database in
+/// defensive mode, passes the integrity check, and holds only "etc_data_" tables (with their
+/// indices) of the store layout, one of them `table`.
+bool acceptableImport(const std::string& file, const std::string& table) {
+    rt::Files::remove(file + "-journal");  // a stale journal must not be applied to the download
+    rt::SqlConnection c;
+    if (!c.open(file, rt::SqlConnection::Mode::ReadOnly, true).ok()) return false;
+    if (!c.integrityCheck().ok()) return false;
+    std::vector<rt::SqlConnection::SchemaEntry> schema;
+    if (!c.schema(schema).ok()) return false;
+    bool hasTable = false;
+    for (const auto& e : schema) {
+        if (e.type != "table" && e.type != "index") return false;
+        if (e.table.rfind("etc_data_", 0) != 0) return false;
+        if (e.type == "table") {
+            rt::SqlStatement probe = c.prepare("SELECT \"key\", \"value\", \"type\" FROM " + quoteIdent(e.name) + " LIMIT 0");
+            if (!probe.status().ok()) return false;
+            hasTable = hasTable || e.name == table;
+        }
+    }
+    return hasTable;
+}
+
+} // namespace
+
+MySqlLite::MySqlLite(const std::string& appPrefix, const std::vector<std::string>& copyTables,
+                     const std::string& SD_PATH, PrivateLockClass)
+    : appPrefix_(appPrefix), table_("etc_data_" + appPrefix) {
+    data = rt::Value::object();
+    dataLast_ = rt::Value::object();
+    oneSQL_ = &OneSQL::getInstance(appPrefix, copyTables, SD_PATH);
+    load();
+}
+
+MySqlLite::~MySqlLite() = default;
+
+std::shared_ptr<MySqlLite> MySqlLite::getLocal(const std::string& appPrefix, const std::vector<std::string>& copyTables,
+                                               const std::string& SD_PATH) {
+    auto& all = instance_all();
+    if (auto it = all.find(appPrefix); it != all.end()) return it->second;
+    auto store = std::make_shared<MySqlLite>(appPrefix, copyTables, SD_PATH, PrivateLockClass{});
+    all[appPrefix] = store;
+    return store;
+}
+
+std::shared_ptr<MySqlLite> MySqlLite::getInstance() {
+    auto& all = instance_all();
+    return all.empty() ? nullptr : all.begin()->second;
+}
+
+void MySqlLite::resetRun() {
+    instance_all().clear();
+    OneSQL::resetRun();
+}
+
+// ---- loading and flushing ----
+
+void MySqlLite::load() {
+    if (oneSQL_->openErrFlg() != 0) return;
+    oneSQL_->execute("CREATE TABLE IF NOT EXISTS " + quoteIdent(table_) +
+                     " (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY (\"key\" ASC))");
+    oneSQL_->selectAction("SELECT \"key\", \"value\", \"type\" FROM " + quoteIdent(table_));
+    for (rt::Value row = oneSQL_->fetchRow(); row.isObject(); row = oneSQL_->fetchRow()) {
+        const std::string key = row["key"].toString();
+        const std::string text = row["value"].isText() ? row["value"].text() : std::string();
+        const std::string type = row["type"].isText() ? row["type"].text() : std::string("P");
+        rt::Value value;
+        if (type == "A" || type == "AA")
+            value = OneSQL::csvToArray(text, type);
+        else if (type == "P")
+            value = text == "true" ? rt::Value(true) : text == "false" ? rt::Value(false) : rt::Value(text);
+        else
+            value = OneSQL::csvToVector(text, type);
+        data[key] = value;
+        dataLast_[key] = std::move(value);
+    }
+}
+
+bool MySqlLite::prepareStatements() {
+    if (insStmt_.valid() && updStmt_.valid() && delStmt_.valid()) return true;
+    rt::SqlConnection& c = oneSQL_->writeConnection();
+    const std::string t = quoteIdent(table_);
+    insStmt_ = c.prepare("INSERT INTO " + t + " (\"key\", \"value\", \"type\") VALUES (:key, :value, :type)");
+    updStmt_ = c.prepare("UPDATE " + t + " SET \"value\" = :value, \"type\" = :type WHERE \"key\" = :key");
+    delStmt_ = c.prepare("DELETE FROM " + t + " WHERE \"key\" = :key");
+    return insStmt_.valid() && updStmt_.valid() && delStmt_.valid();
+}
+
+bool MySqlLite::flush() {
+    if (torikomiSaikidou) return false;
+    if (!oneSQL_->writeOpen() || oneSQL_->openErrFlg() != 0) return false;
+    if (!prepareStatements()) return false;
+    return oneSQL_->flush(data, dataLast_, insStmt_, updStmt_, delStmt_);
+}
+
+// ---- the transfer ----
+
+MyHTTP& MySqlLite::http() {
+    if (!myHTTP_) myHTTP_ = std::make_unique<MyHTTP>(StorageHost::current().domain());
+    return *myHTTP_;
+}
+
+std::string MySqlLite::appId() const { return std::to_string(StorageHost::current().appID()); }
+
+void MySqlLite::post(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields,
+                     std::function<void(const rt::Value&)> done) {
+    rt::HttpForm form;
+    for (const auto& [name, value] : fields) form.add(name, value);
+    http()._request(path, form, [done = std::move(done), token = life_.token()](const rt::Value& reply) {
+        if (rt::alive(token) && done) done(reply);
+    });
+}
+
+void MySqlLite::reportSend(int okFlg, const std::string& savekey, const std::string& rand_id) {
+    // A send and a cancel share one result slot: the latest caller's callback gets the result.
+    if (res_func1_) {
+        SendResult f = res_func1_;
+        f(okFlg, savekey, rand_id);
+    } else if (res_func1Can_) {
+        OkResult f = res_func1Can_;
+        f(okFlg);
+    }
+}
+
+void MySqlLite::reportGet(int okFlg) {
+    if (OkResult f = res_func2_) f(okFlg);
+}
+
+void MySqlLite::sendSaveData(SendResult res_func) {
+    res_func1_ = std::move(res_func);
+    res_func1Can_ = nullptr;
+    savekey_.clear();
+    rand_id_.clear();
+    data["savekey"] = "";
+    data["rand_id"] = "";
+    flush();
+    http();
+    const rt::Value& user = data["qm_user_id"];
+    if (user.isNullish() || user.toString().empty()) {
+        data["qm_user_id"] = makeUserId();
+        flush();
+    }
+    post("ikou_ver2/get_savekey.php?", {{"app_id", appId()}, {"qm_user_id", data["qm_user_id"].toString()}},
+         [this](const rt::Value& reply) { sendAfterKey(reply); });
+}
+
+void MySqlLite::sendAfterKey(const rt::Value& reply) {
+    if (!succeeded(reply)) return reportSend(0, "", "");
+    savekey_ = pair(reply, "savekey");
+    rand_id_ = pair(reply, "rand_id");
+    data["savekey"] = savekey_;
+    data["rand_id"] = rand_id_;
+    // The database itself must carry the new key (the receiver checks it), and only a backup that
+    // was just made from it may travel.
+    if (!flush() || !oneSQL_->backupNow()) return reportSend(0, "", "");
+    const auto bytes = rt::Files::readBytes(oneSQL_->getbackupDB_PATH());
+    if (!bytes.ok()) return reportSend(0, "", "");
+    post("ikou_ver2/save_json.php?",
+         {{"jsonStr", rt::Base64::encode(bytes.value)}, {"savekey", savekey_}, {"rand_id", rand_id_}, {"app_id", appId()}},
+         [this](const rt::Value& r) {
+             if (succeeded(r))
+                 reportSend(1, pair(r, "savekey"), pair(r, "rand_id"));
+             else
+                 reportSend(0, "", "");
+         });
+}
+
+void MySqlLite::sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult res_func) {
+    res_func1Can_ = std::move(res_func);
+    res_func1_ = nullptr;
+    post("ikou_ver2/save_can.php?", {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
+         [this](const rt::Value& r) { reportSend(succeeded(r) ? 1 : 0, "", ""); });
+}
+
+void MySqlLite::getSaveData(const std::string& savekey, const std::string& rand_id, OkResult res_func) {
+    res_func2_ = std::move(res_func);
+    post("ikou_ver2/save_get.php", {{"savekey", savekey}, {"rand_id", rand_id}, {"app_id", appId()}},
+         [this](const rt::Value& reply) { receiveAfterGet(reply); });
+}
+
+void MySqlLite::receiveAfterGet(const rt::Value& reply) {
+    if (!succeeded(reply)) return reportGet(0);
+    savekey_ = pair(reply, "savekey");
+    rand_id_ = pair(reply, "rand_id");
+    // The backup must hold the device's current database before anything can replace it.
+    if (!oneSQL_->backupNow()) return reportGet(0);
+
+    const rt::Base64::Decoded decoded = rt::Base64::decode(pair(reply, "jsonStr"));
+    if (!decoded.ok || decoded.bytes.empty() || decoded.bytes.size() > kMaxImportBytes) return reportGet(0);
+    const std::string tmp = oneSQL_->getTmpDB_PATH();
+    if (!rt::Files::writeBytes(tmp, decoded.bytes) || !acceptableImport(tmp, table_) ||
+        !importedKeyMatches(tmp)) {
+        rt::Files::remove(tmp);
+        return reportGet(0);
+    }
+    const auto bytes = rt::Files::readBytes(tmp);
+    if (!bytes.ok()) {
+        rt::Files::remove(tmp);
+        return reportGet(0);
+    }
+    const std::string jsonStr = rt::Base64::encode(bytes.value);
+    oneSQL_->_close();
+    post("ikou_ver2/save_check.php?",
+         {{"jsonStr", jsonStr}, {"savekey", savekey_}, {"rand_id", rand_id_}, {"app_id", appId()}},
+         [this, tmp](const rt::Value& r) { receiveAfterCheck(r, tmp); });
+}
+
+void MySqlLite::receiveAfterCheck(const rt::Value& reply, const std::string& tmp) {
+    if (!succeeded(reply)) {
+        // The user database was not touched: reopen it, so the stores save again.
+        rt::Files::remove(tmp);
+        oneSQL_->_open();
+        return reportGet(0);
+    }
+    const std::string user = oneSQL_->getUserDB_PATH();
+    const bool copied = static_cast<bool>(rt::Files::copy(tmp, user));
+    const auto userSize = rt::Files::size(user);
+    const auto tmpSize = rt::Files::size(tmp);
+    if (!copied || !userSize || !tmpSize || *userSize != *tmpSize || !importedKeyMatches(user)) {
+        rt::Files::remove(tmp);
+        oneSQL_->restoreFromBackup();
+        oneSQL_->_open();
+        return reportGet(0);
+    }
+    rt::Files::remove(tmp);
+    // The imported save is in place: nothing may write over it before the restart loads it.
+    torikomiSaikidou = true;
+    post("ikou_ver2/save_comp.php?", {{"savekey", savekey_}, {"rand_id", rand_id_}, {"app_id", appId()}}, nullptr);
+    reportGet(1);
+}
+
+bool MySqlLite::importedKeyMatches(const std::string& file) const {
+    rt::SqlConnection c;
+    if (!c.open(file, rt::SqlConnection::Mode::ReadOnly, true).ok()) return false;
+    rt::SqlStatement s = c.prepare("SELECT \"value\" FROM " + quoteIdent(table_) + " WHERE \"key\" = ?");
+    if (!s.status().ok() || !s.bind(1, "savekey")) return false;
+    if (s.step() != rt::SqlStatement::Step::Row) return false;
+    return !savekey_.empty() && s.getText(0) == savekey_;
+}
+
+void MySqlLite::deleteTmpFile() {
+    if (oneSQL_) rt::Files::remove(oneSQL_->getTmpDB_PATH());
+}
+
+// ---- pass-through to the manager ----
+
+void MySqlLite::backupEXE() { oneSQL_->backupEXE(); }
+void MySqlLite::selectActionMaster(const std::string& sql, const Params& param) {
+    oneSQL_->selectActionMaster(sql, param);
+}
+void MySqlLite::selectAction(const std::string& sql, const Params& param) { oneSQL_->selectAction(sql, param); }
+void MySqlLite::execute(const std::string& sql, const Params& param) { oneSQL_->execute(sql, param); }
+void MySqlLite::setTraceFlush(bool on) { oneSQL_->setTraceFlush(on); }
+int MySqlLite::getResultLength() { return oneSQL_->getResultLength(); }
+rt::Value MySqlLite::fetchRow() { return oneSQL_->fetchRow(); }
+std::optional<std::string> MySqlLite::getNow() { return OneSQL::getNow(); }
+std::optional<std::string> MySqlLite::getTime() { return OneSQL::getTime(); }
+void MySqlLite::deleteAction(const std::string& table, const std::string& where, const Params& param) {
+    oneSQL_->deleteAction(table, where, param);
+}
+void MySqlLite::updateAction(const std::string& table, const rt::Value& data, const std::string& where,
+                             const Params& param) {
+    oneSQL_->updateAction(table, data, where, param);
+}
+void MySqlLite::insertAction(const std::string& table, const rt::Value& data) { oneSQL_->insertAction(table, data); }
+void MySqlLite::_open() { oneSQL_->_open(); }
+void MySqlLite::_close() { oneSQL_->_close(); }
+double MySqlLite::getDBSize() { return oneSQL_->getDBSize(); }
+double MySqlLite::getSpaceSIze() { return oneSQL_->getSpaceSIze(); }
+std::string MySqlLite::getUserDB_PATH() { return oneSQL_->getUserDB_PATH(); }
+std::string MySqlLite::getbackupDB_PATH() { return oneSQL_->getbackupDB_PATH(); }
+std::string MySqlLite::getMsterDB_PATH() { return oneSQL_->getMsterDB_PATH(); }
+
+} // namespace city
