@@ -3,15 +3,19 @@
 namespace city {
 
 namespace {
-rt::Value unchanged(const rt::Value& v) { return v; }
+rt::Value unchanged(const rt::Value& v) {
+    return v;
+}
 /// True for the number 1, the text "1" and true (loose equality with 1).
 rt::Value equalsOne(const rt::Value& v) {
     if (v.isNumber() || v.isText() || v.isBool()) return rt::Value(v.toNumber() == 1);
     return rt::Value(false);
 }
-} // namespace
+}  // namespace
 
-Migration::Migration(bool, IFLogger*) { batchList_.push_back(&Migration::doBatch000); }
+Migration::Migration(bool, IFLogger*) {
+    batchList_.push_back(&Migration::doBatch000);
+}
 
 rt::Value& Migration::migrate(rt::Value& data) {
     data_ = &data;
@@ -23,8 +27,8 @@ rt::Value& Migration::migrate(rt::Value& data) {
     return data;
 }
 
-void Migration::move(const char* oldKey, const char* newKey,
-                     const std::function<rt::Value(const rt::Value&)>& convert, rt::Value fallback) {
+void Migration::move(const char* oldKey, const char* newKey, const std::function<rt::Value(const rt::Value&)>& convert,
+                     rt::Value fallback) {
     rt::Value& d = *data_;
     if (d.has(oldKey)) {
         rt::Value converted = convert(d[oldKey]);
@@ -56,4 +60,4 @@ void Migration::doBatch000() {
 
 void Migration::doBatchXXX() {}
 
-} // namespace city
+}  // namespace city

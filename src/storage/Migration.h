@@ -34,4 +34,4 @@ private:
     std::vector<void (Migration::*)()> batchList_;
 };
 
-} // namespace city
+}  // namespace city

@@ -35,10 +35,14 @@ Shared& shared() {
 }
 
 /// An object holding only the counter 1.
-rt::Value freshRecord() { return rt::Value::object({{kCounterKey, 1}}); }
+rt::Value freshRecord() {
+    return rt::Value::object({{kCounterKey, 1}});
+}
 
 /// The save counter of a copy as an integer (0 when absent).
-int counterOf(const rt::Value& copy) { return copy[kCounterKey].toInt(); }
+int counterOf(const rt::Value& copy) {
+    return copy[kCounterKey].toInt();
+}
 
 /// The copying rule of merges and secondary writes: arrays are rebuilt entry by entry by the same
 /// rule (holes stay holes), undefined becomes null, everything else is copied as it is.
@@ -60,20 +64,22 @@ void updateFreeSpace(const std::filesystem::path& p) {
     if (auto free = rt::Files::freeSpace(p)) shared().spaceAvailable = static_cast<double>(*free);
 }
 
-} // namespace
+}  // namespace
 
 /// One copy as read: its value when readable, else its error type (0: unreadable without a type).
 struct MyFileObject::ReadResult {
     std::optional<rt::Value> value;
     int error = 0;
-    bool damaged = false; ///< the file exists but could not be decoded
+    bool damaged = false;  ///< the file exists but could not be decoded
 };
 
 MyFileObject::MyFileObject(const std::string& fileName, PrivateLockClass) : fileName_(fileName) {
     data = rt::Value::object();
 }
 
-MyFileObject::~MyFileObject() { unsubscribe(); }
+MyFileObject::~MyFileObject() {
+    unsubscribe();
+}
 
 std::shared_ptr<MyFileObject> MyFileObject::getLocal(const std::string& appPrefix, const std::vector<std::string>&,
                                                      const std::string&) {
@@ -85,9 +91,15 @@ std::shared_ptr<MyFileObject> MyFileObject::getLocal(const std::string& appPrefi
     return store;
 }
 
-double MyFileObject::spaceAvailable() { return shared().spaceAvailable; }
-std::string MyFileObject::version() { return kVersion; }
-std::string MyFileObject::description() { return "BaseSharedObject を継承した"; }
+double MyFileObject::spaceAvailable() {
+    return shared().spaceAvailable;
+}
+std::string MyFileObject::version() {
+    return kVersion;
+}
+std::string MyFileObject::description() {
+    return "BaseSharedObject を継承した";
+}
 
 void MyFileObject::close(const std::string& fileName) {
     auto& inst = shared().instances;
@@ -102,10 +114,18 @@ void MyFileObject::close(const std::string& fileName) {
     store->closedFlg_ = 1;
 }
 
-int MyFileObject::ERROR_FLG() { return shared().errorFlg; }
-int MyFileObject::ALERT_FLG() { return shared().alertFlg; }
-int MyFileObject::RESET_DIALOG_FLG() { return shared().resetDialogFlg; }
-bool MyFileObject::LESS_MEMORY_FLG() { return shared().lessMemoryFlg; }
+int MyFileObject::ERROR_FLG() {
+    return shared().errorFlg;
+}
+int MyFileObject::ALERT_FLG() {
+    return shared().alertFlg;
+}
+int MyFileObject::RESET_DIALOG_FLG() {
+    return shared().resetDialogFlg;
+}
+bool MyFileObject::LESS_MEMORY_FLG() {
+    return shared().lessMemoryFlg;
+}
 
 void MyFileObject::resetRun() {
     for (auto& [name, store] : shared().instances)
@@ -155,8 +175,12 @@ MyFileObject::ReadResult MyFileObject::readObjectFile(const std::string& file) {
                 r.damaged = true;
             }
             break;
-        case rt::Files::Error::NotFound: r.error = ERROR_TYPE_NOTFOUND; break;
-        case rt::Files::Error::Io: r.error = ERROR_TYPE_READ_IO; break;
+        case rt::Files::Error::NotFound:
+            r.error = ERROR_TYPE_NOTFOUND;
+            break;
+        case rt::Files::Error::Io:
+            r.error = ERROR_TYPE_READ_IO;
+            break;
         case rt::Files::Error::Truncated:
             r.error = ERROR_TYPE_READ_EOF;
             r.damaged = true;
@@ -353,9 +377,7 @@ void MyFileObject::subscribe() {
     if (!stage) return;
     hasRoot_ = true;
     const rt::LifeToken token = life_.token();
-    auto set = [this](int* field, int value) {
-        return [field, value](rt::Event&) { *field = value; };
-    };
+    auto set = [this](int* field, int value) { return [field, value](rt::Event&) { *field = value; }; };
     listenerIds_.push_back(
         stage->addEventListener(rt::Event::DEACTIVATE, set(&activationFlg_, 1), 999999, false, token));
     listenerIds_.push_back(
@@ -455,9 +477,13 @@ bool MyFileObject::initialize() {
 
 // ---- members ----
 
-double MyFileObject::size() { return size_; }
+double MyFileObject::size() {
+    return size_;
+}
 
-bool MyFileObject::isExist() const { return fileStatus_ != READ_INITIALIZE && fileStatus_ != READ_FAILURE; }
+bool MyFileObject::isExist() const {
+    return fileStatus_ != READ_INITIALIZE && fileStatus_ != READ_FAILURE;
+}
 
 void MyFileObject::clear() {
     if (closedFlg_ == 1) return;
@@ -515,4 +541,4 @@ void MyFileObject::onInitClick() {
     }
 }
 
-} // namespace city
+}  // namespace city

@@ -163,7 +163,7 @@ private:
     int closedFlg_ = 0;
     double size_ = 0;
     bool hasRoot_ = false;
-    rt::EventDispatcher* stage_ = nullptr; ///< where the four application listeners are subscribed
+    rt::EventDispatcher* stage_ = nullptr;  ///< where the four application listeners are subscribed
     std::vector<uint64_t> listenerIds_;
     std::unique_ptr<ResetDialogScreen> alertDialog_;
     rt::Lifetime life_;

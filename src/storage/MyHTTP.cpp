@@ -16,9 +16,11 @@ bool isLoopback(const std::string& domain) {
     return host == "localhost" || host.rfind("127.", 0) == 0;
 }
 
-} // namespace
+}  // namespace
 
-MyHTTP::MyHTTP(const std::string& domain) : domain_(domain) { setRootDir(""); }
+MyHTTP::MyHTTP(const std::string& domain) : domain_(domain) {
+    setRootDir("");
+}
 
 MyHTTP::~MyHTTP() {
     if (timeoutId_ != 0) rt::timers().cancel(timeoutId_);
@@ -56,9 +58,14 @@ bool MyHTTP::send(rt::HttpRequest request, Callback call_func) {
     // The client's own limit is only a safety net: the time-out that counts runs on the runtime clock.
     request.timeoutMs = kTimeoutMs * 2;
     const rt::LifeToken token = life_.token();
-    requestId_ = client_.send(request, [this](const rt::HttpResponse& r) { onResponse(r); }, token);
+    requestId_ = client_.send(
+        request, [this](const rt::HttpResponse& r) { onResponse(r); }, token);
     timeoutId_ = rt::timers().setTimeout(
-        kTimeoutMs, [this] { finish(rt::Value::object({{"as_stat", 8}, {"http_stat", "timeout"}})); }, token);
+        kTimeoutMs,
+        [this] {
+            finish(rt::Value::object({{"as_stat", 8}, {"http_stat", "timeout"}}));
+        },
+        token);
     return true;
 }
 
@@ -89,4 +96,4 @@ void MyHTTP::finish(rt::Value reply) {
     if (done) done(reply);
 }
 
-} // namespace city
+}  // namespace city

@@ -60,4 +60,4 @@ private:
     rt::Lifetime life_;
 };
 
-} // namespace city
+}  // namespace city

@@ -60,7 +60,8 @@ bool acceptableImport(const std::string& file, const std::string& table) {
         if (e.type != "table" && e.type != "index") return false;
         if (e.table.rfind("etc_data_", 0) != 0) return false;
         if (e.type == "table") {
-            rt::SqlStatement probe = c.prepare("SELECT \"key\", \"value\", \"type\" FROM " + quoteIdent(e.name) + " LIMIT 0");
+            rt::SqlStatement probe =
+                c.prepare("SELECT \"key\", \"value\", \"type\" FROM " + quoteIdent(e.name) + " LIMIT 0");
             if (!probe.status().ok()) return false;
             hasTable = hasTable || e.name == table;
         }
@@ -68,7 +69,7 @@ bool acceptableImport(const std::string& file, const std::string& table) {
     return hasTable;
 }
 
-} // namespace
+}  // namespace
 
 MySqlLite::MySqlLite(const std::string& appPrefix, const std::vector<std::string>& copyTables,
                      const std::string& SD_PATH, PrivateLockClass)
@@ -147,7 +148,9 @@ MyHTTP& MySqlLite::http() {
     return *myHTTP_;
 }
 
-std::string MySqlLite::appId() const { return std::to_string(StorageHost::current().appID()); }
+std::string MySqlLite::appId() const {
+    return std::to_string(StorageHost::current().appID());
+}
 
 void MySqlLite::post(const std::string& path, const std::vector<std::pair<std::string, std::string>>& fields,
                      std::function<void(const rt::Value&)> done) {
@@ -203,7 +206,10 @@ void MySqlLite::sendAfterKey(const rt::Value& reply) {
     const auto bytes = rt::Files::readBytes(oneSQL_->getbackupDB_PATH());
     if (!bytes.ok()) return reportSend(0, "", "");
     post("ikou_ver2/save_json.php?",
-         {{"jsonStr", rt::Base64::encode(bytes.value)}, {"savekey", savekey_}, {"rand_id", rand_id_}, {"app_id", appId()}},
+         {{"jsonStr", rt::Base64::encode(bytes.value)},
+          {"savekey", savekey_},
+          {"rand_id", rand_id_},
+          {"app_id", appId()}},
          [this](const rt::Value& r) {
              if (succeeded(r))
                  reportSend(1, pair(r, "savekey"), pair(r, "rand_id"));
@@ -235,8 +241,7 @@ void MySqlLite::receiveAfterGet(const rt::Value& reply) {
     const rt::Base64::Decoded decoded = rt::Base64::decode(pair(reply, "jsonStr"));
     if (!decoded.ok || decoded.bytes.empty() || decoded.bytes.size() > kMaxImportBytes) return reportGet(0);
     const std::string tmp = oneSQL_->getTmpDB_PATH();
-    if (!rt::Files::writeBytes(tmp, decoded.bytes) || !acceptableImport(tmp, table_) ||
-        !importedKeyMatches(tmp)) {
+    if (!rt::Files::writeBytes(tmp, decoded.bytes) || !acceptableImport(tmp, table_) || !importedKeyMatches(tmp)) {
         rt::Files::remove(tmp);
         return reportGet(0);
     }
@@ -291,17 +296,33 @@ void MySqlLite::deleteTmpFile() {
 
 // ---- pass-through to the manager ----
 
-void MySqlLite::backupEXE() { oneSQL_->backupEXE(); }
+void MySqlLite::backupEXE() {
+    oneSQL_->backupEXE();
+}
 void MySqlLite::selectActionMaster(const std::string& sql, const Params& param) {
     oneSQL_->selectActionMaster(sql, param);
 }
-void MySqlLite::selectAction(const std::string& sql, const Params& param) { oneSQL_->selectAction(sql, param); }
-void MySqlLite::execute(const std::string& sql, const Params& param) { oneSQL_->execute(sql, param); }
-void MySqlLite::setTraceFlush(bool on) { oneSQL_->setTraceFlush(on); }
-int MySqlLite::getResultLength() { return oneSQL_->getResultLength(); }
-rt::Value MySqlLite::fetchRow() { return oneSQL_->fetchRow(); }
-std::optional<std::string> MySqlLite::getNow() { return OneSQL::getNow(); }
-std::optional<std::string> MySqlLite::getTime() { return OneSQL::getTime(); }
+void MySqlLite::selectAction(const std::string& sql, const Params& param) {
+    oneSQL_->selectAction(sql, param);
+}
+void MySqlLite::execute(const std::string& sql, const Params& param) {
+    oneSQL_->execute(sql, param);
+}
+void MySqlLite::setTraceFlush(bool on) {
+    oneSQL_->setTraceFlush(on);
+}
+int MySqlLite::getResultLength() {
+    return oneSQL_->getResultLength();
+}
+rt::Value MySqlLite::fetchRow() {
+    return oneSQL_->fetchRow();
+}
+std::optional<std::string> MySqlLite::getNow() {
+    return OneSQL::getNow();
+}
+std::optional<std::string> MySqlLite::getTime() {
+    return OneSQL::getTime();
+}
 void MySqlLite::deleteAction(const std::string& table, const std::string& where, const Params& param) {
     oneSQL_->deleteAction(table, where, param);
 }
@@ -309,13 +330,29 @@ void MySqlLite::updateAction(const std::string& table, const rt::Value& data, co
                              const Params& param) {
     oneSQL_->updateAction(table, data, where, param);
 }
-void MySqlLite::insertAction(const std::string& table, const rt::Value& data) { oneSQL_->insertAction(table, data); }
-void MySqlLite::_open() { oneSQL_->_open(); }
-void MySqlLite::_close() { oneSQL_->_close(); }
-double MySqlLite::getDBSize() { return oneSQL_->getDBSize(); }
-double MySqlLite::getSpaceSIze() { return oneSQL_->getSpaceSIze(); }
-std::string MySqlLite::getUserDB_PATH() { return oneSQL_->getUserDB_PATH(); }
-std::string MySqlLite::getbackupDB_PATH() { return oneSQL_->getbackupDB_PATH(); }
-std::string MySqlLite::getMsterDB_PATH() { return oneSQL_->getMsterDB_PATH(); }
+void MySqlLite::insertAction(const std::string& table, const rt::Value& data) {
+    oneSQL_->insertAction(table, data);
+}
+void MySqlLite::_open() {
+    oneSQL_->_open();
+}
+void MySqlLite::_close() {
+    oneSQL_->_close();
+}
+double MySqlLite::getDBSize() {
+    return oneSQL_->getDBSize();
+}
+double MySqlLite::getSpaceSIze() {
+    return oneSQL_->getSpaceSIze();
+}
+std::string MySqlLite::getUserDB_PATH() {
+    return oneSQL_->getUserDB_PATH();
+}
+std::string MySqlLite::getbackupDB_PATH() {
+    return oneSQL_->getbackupDB_PATH();
+}
+std::string MySqlLite::getMsterDB_PATH() {
+    return oneSQL_->getMsterDB_PATH();
+}
 
-} // namespace city
+}  // namespace city

@@ -107,8 +107,8 @@ private:
     rt::SqlStatement insStmt_;
     rt::SqlStatement updStmt_;
     rt::SqlStatement delStmt_;
-    SendResult res_func1_;    ///< the latest send's callback (a cancel replaces it)
-    OkResult res_func1Can_;   ///< the latest cancel's callback (a send replaces it)
+    SendResult res_func1_;   ///< the latest send's callback (a cancel replaces it)
+    OkResult res_func1Can_;  ///< the latest cancel's callback (a send replaces it)
     OkResult res_func2_;
     std::unique_ptr<MyHTTP> myHTTP_;
     std::string savekey_;
@@ -116,4 +116,4 @@ private:
     rt::Lifetime life_;
 };
 
-} // namespace city
+}  // namespace city

@@ -42,20 +42,29 @@ std::string sentinelExpression(const std::string& text) {
 rt::SqlValue toSql(const rt::Value& v) {
     switch (v.type()) {
         case rt::Value::Type::Undefined:
-        case rt::Value::Type::Null: return nullptr;
-        case rt::Value::Type::Bool: return v.toBool() ? 1 : 0;
-        case rt::Value::Type::Int: return static_cast<int64_t>(v.toInt());
-        case rt::Value::Type::Real: return v.toNumber();
-        default: return v.toString();
+        case rt::Value::Type::Null:
+            return nullptr;
+        case rt::Value::Type::Bool:
+            return v.toBool() ? 1 : 0;
+        case rt::Value::Type::Int:
+            return static_cast<int64_t>(v.toInt());
+        case rt::Value::Type::Real:
+            return v.toNumber();
+        default:
+            return v.toString();
     }
 }
 
 rt::Value fromSql(const rt::SqlValue& v) {
     switch (v.type()) {
-        case rt::SqlValue::Type::Null: return nullptr;
-        case rt::SqlValue::Type::Int: return rt::Value(v.asInt());
-        case rt::SqlValue::Type::Real: return rt::Value(v.asReal());
-        case rt::SqlValue::Type::Text: return rt::Value(v.asText());
+        case rt::SqlValue::Type::Null:
+            return nullptr;
+        case rt::SqlValue::Type::Int:
+            return rt::Value(v.asInt());
+        case rt::SqlValue::Type::Real:
+            return rt::Value(v.asReal());
+        case rt::SqlValue::Type::Text:
+            return rt::Value(v.asText());
     }
     return nullptr;
 }
@@ -108,9 +117,11 @@ rt::Value vectorElement(const std::string& text, std::string_view elem) {
     return v.toNumber();
 }
 
-std::string disk(double free) { return Str::numberFormat(free) + " byte"; }
+std::string disk(double free) {
+    return Str::numberFormat(free) + " byte";
+}
 
-} // namespace
+}  // namespace
 
 // ---- lifetime ----
 
@@ -123,9 +134,13 @@ OneSQL& OneSQL::getInstance(const std::string& appPrefix, const std::vector<std:
     return *slot;
 }
 
-OneSQL* OneSQL::existing() { return instanceSlot().get(); }
+OneSQL* OneSQL::existing() {
+    return instanceSlot().get();
+}
 
-void OneSQL::resetRun() { instanceSlot().reset(); }
+void OneSQL::resetRun() {
+    instanceSlot().reset();
+}
 
 OneSQL::~OneSQL() {
     connIns_.close();
@@ -200,6 +215,8 @@ void OneSQL::_open() {
     if (openErrFlg_ != 0) return;
     int code = 0;
     if (!connIns_.isOpen()) {
+        std::error_code ec;  // the engine creates the file, not its directory
+        std::filesystem::create_directories(std::filesystem::path(userDbPath_).parent_path(), ec);
         if (!connIns_.open(userDbPath_, rt::SqlConnection::Mode::ReadWriteCreate).ok()) {
             code = 2;
         } else if (!writeOpenedOnce_) {
@@ -337,24 +354,33 @@ void OneSQL::showSqlError(int extendedCode, const std::string& description, cons
     const int primary = extendedCode & 0xff;
     // A write the storage could not complete (full disk, I/O failure).
     if (primary == 13 /* SQLITE_FULL */ || primary == 10 /* SQLITE_IOERR */) {
-        showError("データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" +
-                  disk(getSpaceSIze()));
+        showError(
+            "データの書き込みに失敗しました。<br>ストレージの空き容量が不足している可能性があります。<br>残容量：" +
+            disk(getSpaceSIze()));
         return;
     }
     showError("SQLエラー<br>-------------------<br>" + std::string("<br>") + std::to_string(extendedCode) + "<br>" +
               description + "<br>" + message);
 }
 
-void OneSQL::selectAction(const std::string& sql, const Params& param) { execute_in(conn_, sql, param); }
-void OneSQL::selectActionMaster(const std::string& sql, const Params& param) { execute_in(connMaster_, sql, param); }
-void OneSQL::execute(const std::string& sql, const Params& param) { execute_in(connIns_, sql, param); }
+void OneSQL::selectAction(const std::string& sql, const Params& param) {
+    execute_in(conn_, sql, param);
+}
+void OneSQL::selectActionMaster(const std::string& sql, const Params& param) {
+    execute_in(connMaster_, sql, param);
+}
+void OneSQL::execute(const std::string& sql, const Params& param) {
+    execute_in(connIns_, sql, param);
+}
 
 rt::Value OneSQL::fetchRow() {
     if (openErrFlg_ != 0 || fetchCnt_ >= resultRows_) return nullptr;
     return result_[static_cast<size_t>(fetchCnt_++)];
 }
 
-int OneSQL::getResultLength() const { return openErrFlg_ != 0 ? 0 : resultRows_; }
+int OneSQL::getResultLength() const {
+    return openErrFlg_ != 0 ? 0 : resultRows_;
+}
 
 void OneSQL::runBuilder(const std::string& sql, const Params& params) {
     if (openErrFlg_ != 0) return;
@@ -415,13 +441,17 @@ void OneSQL::deleteAction(const std::string& table, const std::string& where, co
     runBuilder("DELETE FROM " + quoteIdent(table) + " WHERE " + where, whereParam);
 }
 
-std::string OneSQL::getNow() { return kNow; }
-std::string OneSQL::getTime() { return kTime; }
+std::string OneSQL::getNow() {
+    return kNow;
+}
+std::string OneSQL::getTime() {
+    return kTime;
+}
 
 // ---- the store's diff flush ----
 
-bool OneSQL::flush(rt::Value& data, rt::Value& dataLast, rt::SqlStatement& flushInsStmt,
-                   rt::SqlStatement& flushUpdStmt, rt::SqlStatement& flushDelStmt) {
+bool OneSQL::flush(rt::Value& data, rt::Value& dataLast, rt::SqlStatement& flushInsStmt, rt::SqlStatement& flushUpdStmt,
+                   rt::SqlStatement& flushDelStmt) {
     if (openErrFlg_ != 0 || !connIns_.isOpen()) return false;
     flushFlg_ = 1;
     rt::SqlTransaction tx(connIns_);
@@ -528,9 +558,13 @@ rt::Value OneSQL::csvToVector(const std::string& csv, const std::string& type) {
     return out;
 }
 
-bool OneSQL::isArray(const rt::Value& obj) { return obj.isArray(); }
+bool OneSQL::isArray(const rt::Value& obj) {
+    return obj.isArray();
+}
 
-rt::Value OneSQL::clone(const rt::Value& source, const std::string&) { return source; }
+rt::Value OneSQL::clone(const rt::Value& source, const std::string&) {
+    return source;
+}
 
 std::string OneSQL::arrToStr(const rt::Value& arr) {
     const auto enc = rt::Amf3::encode(arr);
@@ -544,8 +578,8 @@ double OneSQL::getDBSize() const {
 }
 
 double OneSQL::getSpaceSIze() const {
-    const std::filesystem::path dir = userDbPath_.empty() ? rt::Files::storageDir()
-                                                          : std::filesystem::path(userDbPath_).parent_path();
+    const std::filesystem::path dir =
+        userDbPath_.empty() ? rt::Files::storageDir() : std::filesystem::path(userDbPath_).parent_path();
     return static_cast<double>(rt::Files::freeSpace(dir).value_or(0));
 }
 
@@ -556,8 +590,8 @@ std::string OneSQL::fileDateToString(const std::string& file) {
     std::tm tm{};
     localtime_r(&t, &tm);
     return std::to_string(tm.tm_year + 1900) + "年" + std::to_string(tm.tm_mon + 1) + "月" +
-           std::to_string(tm.tm_mday) + "日 " + std::to_string(tm.tm_hour) + "時" + std::to_string(tm.tm_min) +
-           "分" + std::to_string(tm.tm_sec) + "秒";
+           std::to_string(tm.tm_mday) + "日 " + std::to_string(tm.tm_hour) + "時" + std::to_string(tm.tm_min) + "分" +
+           std::to_string(tm.tm_sec) + "秒";
 }
 
 // ---- the error screen ----
@@ -576,4 +610,4 @@ void OneSQL::pressErrorButton() {
     if (auto action = errLastFunc_) action();
 }
 
-} // namespace city
+}  // namespace city

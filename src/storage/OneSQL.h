@@ -179,4 +179,4 @@ private:
     std::function<void()> errLastFunc_;
 };
 
-} // namespace city
+}  // namespace city

@@ -4,13 +4,15 @@ namespace city {
 
 namespace {
 StorageHost* installed = nullptr;
-} // namespace
+}  // namespace
 
 StorageHost& StorageHost::current() {
     static StorageHost fallback;
     return installed ? *installed : fallback;
 }
 
-void StorageHost::install(StorageHost* host) { installed = host; }
+void StorageHost::install(StorageHost* host) {
+    installed = host;
+}
 
-} // namespace city
+}  // namespace city

@@ -2,14 +2,14 @@
 #include <memory>
 #include <string>
 
+#include "storage/ResetDialogScreen.h"
+#include "storage/SqlErrorScreen.h"
+
 namespace rt {
 class EventDispatcher;
 }
 
 namespace city {
-
-class ResetDialogScreen;
-class SqlErrorScreen;
 
 /// What the save stores need of the application frame. The application object installs its own
 /// host at start-up; until then (and in most tests) the default host answers: no stage (so the file
