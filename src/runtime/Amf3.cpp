@@ -83,7 +83,9 @@ struct Amf3::Writer {
     void dbl(double d) {
         uint64_t bits;
         std::memcpy(&bits, &d, sizeof bits);
-        for (int shift = 56; shift >= 0; shift -= 8) u8(static_cast<uint8_t>(bits >> shift));
+        uint8_t be[8];
+        for (int k = 0; k < 8; ++k) be[k] = static_cast<uint8_t>(bits >> (56 - 8 * k));
+        out.insert(out.end(), be, be + 8);
     }
     void number(double d) {
         if (fitsInteger(d)) {
@@ -133,32 +135,32 @@ struct Amf3::Writer {
                 u8(kNull);
                 return true;
             case Kind::Bool:
-                u8(v.b_ ? kTrue : kFalse);
+                u8(v.p_.b ? kTrue : kFalse);
                 return true;
             case Kind::Int:
-                number(v.i_);
+                number(v.p_.i);
                 return true;
             case Kind::Real:
-                number(v.d_);
+                number(v.p_.d);
                 return true;
             case Kind::Text:
                 u8(kString);
-                return str(*v.s_);
+                return str(*v.p_.s);
             case Kind::Date:
                 u8(kDate);
                 u8(0x01);
-                dbl(v.d_);
+                dbl(v.p_.d);
                 return true;
             case Kind::Bytes:
-                if (v.y_->size() > kU28Max) return fail(Error::TooLarge, "byte array longer than the format allows");
+                if (v.p_.y->size() > kU28Max) return fail(Error::TooLarge, "byte array longer than the format allows");
                 u8(kByteArray);
-                u29(static_cast<uint32_t>(v.y_->size()) << 1 | 1);
-                out.insert(out.end(), v.y_->begin(), v.y_->end());
+                u29(static_cast<uint32_t>(v.p_.y->size()) << 1 | 1);
+                out.insert(out.end(), v.p_.y->begin(), v.p_.y->end());
                 return true;
             case Kind::Object:
-                return object(*v.o_, depth);
+                return object(*v.p_.o, depth);
             case Kind::Array:
-                return array(*v.a_, depth);
+                return array(*v.p_.a, depth);
         }
         return fail(Error::Malformed, "unknown value kind");
     }
@@ -211,6 +213,7 @@ struct Amf3::Writer {
 
 Amf3::Encoded Amf3::encode(const Value& value) {
     Encoded result;
+    result.bytes.reserve(4096);
     Writer w(result.bytes);
     if (!w.value(value, 1)) {
         result.bytes.clear();
@@ -249,7 +252,7 @@ struct Amf3::Reader {
     std::vector<std::string_view> strings;  // views of the input
     std::vector<Traits> traits;
     std::vector<Entry> objects;
-    std::vector<Value> replaced;  // members overwritten by a later duplicate: kept alive for references
+    std::vector<Value> replaced;  // members overwritten by a later duplicate, kept alive for references
     Error error = Error::None;
     std::string message;
 
@@ -277,7 +280,7 @@ struct Amf3::Reader {
     bool u29(uint32_t& out) {
         uint32_t v = 0;
         for (int i = 0; i < 3; ++i) {
-            uint8_t b;
+            uint8_t b = 0;
             if (!u8(b)) return false;
             v = (v << 7) | (b & 0x7F);
             if (!(b & 0x80)) {
@@ -285,7 +288,7 @@ struct Amf3::Reader {
                 return true;
             }
         }
-        uint8_t b;
+        uint8_t b = 0;
         if (!u8(b)) return false;
         out = (v << 8) | b;
         return true;
@@ -313,12 +316,6 @@ struct Amf3::Reader {
         return true;
     }
 
-    // Moves `v` into `slot`; a member it replaces is kept, as the object table may point into it.
-    void place(Value& slot, Value&& v) {
-        if (slot.kind_ != Value::Kind::Hole) replaced.push_back(std::move(slot));
-        slot = std::move(v);
-    }
-
     bool reference(uint32_t index, Value& out, uint32_t depth, uint32_t& height, uint64_t& cost) {
         if (index >= objects.size()) return fail(Error::Malformed, "reference to an unknown object");
         const Entry& e = objects[index];
@@ -330,11 +327,11 @@ struct Amf3::Reader {
         Value copy;
         switch (e.kind) {
             case Value::Kind::Array:
-                copy.a_ = new Value::ArrayData(*static_cast<const Value::ArrayData*>(e.payload));
+                copy.p_.a = new Value::ArrayData(*static_cast<const Value::ArrayData*>(e.payload));
                 copy.kind_ = Value::Kind::Array;
                 break;
             case Value::Kind::Object:
-                copy.o_ = new Value::Members(*static_cast<const Value::Members*>(e.payload));
+                copy.p_.o = new Value::Members(*static_cast<const Value::Members*>(e.payload));
                 copy.kind_ = Value::Kind::Object;
                 break;
             case Value::Kind::Bytes:
@@ -353,7 +350,7 @@ struct Amf3::Reader {
 
     bool value(Value& out, uint32_t depth, uint32_t& height, uint64_t& cost) {
         if (depth > kMaxDepth) return fail(Error::TooLarge, "nested too deeply");
-        uint8_t marker;
+        uint8_t marker = 0;
         if (!u8(marker)) return false;
         height = 1;
         cost = kNodeCost;
@@ -445,36 +442,37 @@ struct Amf3::Reader {
         if (!charge(cost)) return false;
         out = Value::bytes(std::vector<uint8_t>(p, p + len));
         p += len;
-        objects.push_back(Entry{Value::Kind::Bytes, out.y_, 0, {}, true, 1, cost});
+        objects.push_back(Entry{Value::Kind::Bytes, out.p_.y, 0, {}, true, 1, cost});
         return true;
     }
 
-    // Reads one member value; adds to the container's height and cost.
-    bool member(Value& child, uint32_t depth, uint32_t& maxHeight, uint64_t& cost) {
+    // Decodes the next value into the member `slot`, adding to the container's height and cost. A member it
+    // replaces (a duplicate key) is kept alive: the object table may point into it.
+    bool into(Value& slot, uint32_t depth, uint32_t& maxHeight, uint64_t& cost) {
+        if (slot.kind_ != Value::Kind::Hole) replaced.push_back(std::move(slot));
         uint32_t h;
         uint64_t c;
-        if (!value(child, depth + 1, h, c)) return false;
+        if (!value(slot, depth + 1, h, c)) return false;
         maxHeight = std::max(maxHeight, h);
         cost += c;
         return true;
     }
 
-    // Places `child` at `index` of `a`, charging the holes that extending the dense part creates.
-    bool placeIndexed(Value::ArrayData& a, uint32_t index, Value&& child, uint64_t& cost) {
+    // The slot at `index` of `a`, charging the holes that extending the dense part creates.
+    Value* indexed(Value::ArrayData& a, uint32_t index, uint64_t& cost) {
         const size_t before = a.items.size();
         Value& slot = a.slot(index);
         const uint64_t grown = kNodeCost * (a.items.size() - before);
-        if (!charge(grown)) return false;
+        if (!charge(grown)) return nullptr;
         cost += grown;
-        place(slot, std::move(child));
-        return true;
+        return &slot;
     }
 
-    bool keyed(Value::Members& m, std::string_view key, Value&& child, uint64_t& cost) {
-        if (!charge(kNodeCost + key.size())) return false;
+    // The slot of `key` in `m`, charging the key.
+    Value* keyed(Value::Members& m, std::string_view key, uint64_t& cost) {
+        if (!charge(kNodeCost + key.size())) return nullptr;
         cost += kNodeCost + key.size();
-        place(m.slot(key), std::move(child));
-        return true;
+        return &m.slot(key);
     }
 
     bool array(Value& out, uint32_t depth, uint32_t& height, uint64_t& cost) {
@@ -486,24 +484,21 @@ struct Amf3::Reader {
         cost = kContainerCost;
         if (!charge(cost)) return false;
         out = Value::array();
-        Value::ArrayData& a = *out.a_;
+        Value::ArrayData& a = *out.p_.a;
         const size_t entry = objects.size();
-        objects.push_back(Entry{Value::Kind::Array, out.a_, 0, {}, false, 1, 0});
+        objects.push_back(Entry{Value::Kind::Array, out.p_.a, 0, {}, false, 1, 0});
         uint32_t maxHeight = 0;
         for (;;) {
             std::string_view key;
             if (!string(key)) return false;
             if (key.empty()) break;
-            Value child;
-            if (!member(child, depth, maxHeight, cost)) return false;
             uint32_t index;
-            const bool ok = Value::parseIndex(key, index) ? placeIndexed(a, index, std::move(child), cost)
-                                                          : keyed(a.keyed(), key, std::move(child), cost);
-            if (!ok) return false;
+            Value* slot = Value::parseIndex(key, index) ? indexed(a, index, cost) : keyed(a.keyed(), key, cost);
+            if (!slot || !into(*slot, depth, maxHeight, cost)) return false;
         }
         for (uint32_t i = 0; i < dense; ++i) {
-            Value child;
-            if (!member(child, depth, maxHeight, cost) || !placeIndexed(a, i, std::move(child), cost)) return false;
+            Value* slot = indexed(a, i, cost);
+            if (!slot || !into(*slot, depth, maxHeight, cost)) return false;
         }
         height = 1 + maxHeight;
         objects[entry].done = true;
@@ -539,23 +534,22 @@ struct Amf3::Reader {
         cost = kContainerCost;
         if (!charge(cost)) return false;
         out = Value::object();
-        Value::Members& m = *out.o_;
+        Value::Members& m = *out.p_.o;
         const size_t entry = objects.size();
-        objects.push_back(Entry{Value::Kind::Object, out.o_, 0, {}, false, 1, 0});
+        objects.push_back(Entry{Value::Kind::Object, out.p_.o, 0, {}, false, 1, 0});
         uint32_t maxHeight = 0;
         // By position: reading members may add traits and move the vector.
         for (size_t k = 0; k < traits[t].sealed.size(); ++k) {
-            Value child;
-            if (!member(child, depth, maxHeight, cost)) return false;
-            if (!keyed(m, traits[t].sealed[k], std::move(child), cost)) return false;
+            Value* slot = keyed(m, traits[t].sealed[k], cost);
+            if (!slot || !into(*slot, depth, maxHeight, cost)) return false;
         }
         if (traits[t].dynamic) {
             for (;;) {
                 std::string_view key;
                 if (!string(key)) return false;
                 if (key.empty()) break;
-                Value child;
-                if (!member(child, depth, maxHeight, cost) || !keyed(m, key, std::move(child), cost)) return false;
+                Value* slot = keyed(m, key, cost);
+                if (!slot || !into(*slot, depth, maxHeight, cost)) return false;
             }
         }
         height = 1 + maxHeight;

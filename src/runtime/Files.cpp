@@ -87,7 +87,9 @@ Files::Written atomicWrite(const fs::path& target, std::span<const uint8_t> byte
     const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     if (!makeDirectories(dir)) return failed(Files::Step::Open, "cannot create " + dir.string(), errno);
 
-    std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string tmpName(".");
+    tmpName.append(target.filename().string()).append(".XXXXXX");
+    std::string tmp = (dir / tmpName).string();
     int fd = -1;
     if (!attempt(Files::Step::Open, injected, [&] { return (fd = ::mkostemp(tmp.data(), O_CLOEXEC)) >= 0; }))
         return failed(Files::Step::Open, "cannot create a temporary file in " + dir.string(), errno);

@@ -183,151 +183,96 @@ uint32_t Value::ArrayData::length() const {
 
 // ---- Value: construction ----
 
-Value::Value(const char* s) : kind_(Kind::Text), s_(new std::string(s ? s : "")) {}
-Value::Value(std::string_view s) : kind_(Kind::Text), s_(new std::string(s)) {}
-Value::Value(std::string s) : kind_(Kind::Text), s_(new std::string(std::move(s))) {}
-
-Value::Value(const Value& other) : kind_(Kind::Undefined), i_(0) {
-    copyFrom(other);
-    if (kind_ == Kind::Hole) kind_ = Kind::Undefined;
-}
-
-Value::Value(Value&& other) noexcept : kind_(Kind::Undefined), i_(0) {
-    moveFrom(std::move(other));
-    if (kind_ == Kind::Hole) kind_ = Kind::Undefined;
-}
+Value::Value(const char* s) : kind_(Kind::Text), p_{.s = new std::string(s ? s : "")} {}
+Value::Value(std::string_view s) : kind_(Kind::Text), p_{.s = new std::string(s)} {}
+Value::Value(std::string s) : kind_(Kind::Text), p_{.s = new std::string(std::move(s))} {}
 
 Value& Value::operator=(const Value& other) {
     if (this == &other) return *this;
+    if (!owns() && !other.owns()) {
+        kind_ = other.kind_ == Kind::Hole ? Kind::Undefined : other.kind_;
+        p_ = other.p_;
+        return *this;
+    }
     Value copy(other);  // first: `other` may live inside this value
     release();
     moveFrom(std::move(copy));
     return *this;
 }
 
-Value& Value::operator=(Value&& other) noexcept {
-    if (this == &other) return *this;
-    Value taken;
-    taken.moveFrom(std::move(other));  // detach first: `other` may live inside this value
-    if (taken.kind_ == Kind::Hole) taken.kind_ = Kind::Undefined;
-    release();
-    moveFrom(std::move(taken));
-    return *this;
+void Value::copyPayload(const Value& other) {
+    switch (other.kind_) {
+        case Kind::Text:
+            p_.s = new std::string(*other.p_.s);
+            break;
+        case Kind::Array:
+            p_.a = new ArrayData(*other.p_.a);
+            break;
+        case Kind::Object:
+            p_.o = new Members(*other.p_.o);
+            break;
+        case Kind::Bytes:
+            p_.y = new std::vector<uint8_t>(*other.p_.y);
+            break;
+        default:
+            p_ = other.p_;
+            break;
+    }
 }
 
 void Value::copyFrom(const Value& other) {
-    switch (other.kind_) {
-        case Kind::Text:
-            s_ = new std::string(*other.s_);
-            break;
-        case Kind::Array:
-            a_ = new ArrayData(*other.a_);
-            break;
-        case Kind::Object:
-            o_ = new Members(*other.o_);
-            break;
-        case Kind::Bytes:
-            y_ = new std::vector<uint8_t>(*other.y_);
-            break;
-        case Kind::Bool:
-            b_ = other.b_;
-            break;
-        case Kind::Int:
-            i_ = other.i_;
-            break;
-        case Kind::Real:
-        case Kind::Date:
-            d_ = other.d_;
-            break;
-        default:
-            i_ = 0;
-            break;
+    const Kind k = other.kind_;
+    if (other.owns()) {
+        kind_ = Kind::Undefined;  // until the copy exists
+        copyPayload(other);
+    } else {
+        p_ = other.p_;
     }
-    kind_ = other.kind_;
+    kind_ = k;
 }
 
-void Value::moveFrom(Value&& other) noexcept {
-    kind_ = other.kind_;
+void Value::releasePayload() noexcept {
     switch (kind_) {
         case Kind::Text:
-            s_ = other.s_;
+            delete p_.s;
             break;
         case Kind::Array:
-            a_ = other.a_;
+            delete p_.a;
             break;
         case Kind::Object:
-            o_ = other.o_;
+            delete p_.o;
             break;
         case Kind::Bytes:
-            y_ = other.y_;
-            break;
-        case Kind::Bool:
-            b_ = other.b_;
-            break;
-        case Kind::Int:
-            i_ = other.i_;
-            break;
-        case Kind::Real:
-        case Kind::Date:
-            d_ = other.d_;
-            break;
-        default:
-            i_ = 0;
-            break;
-    }
-    other.kind_ = Kind::Undefined;
-    other.i_ = 0;
-}
-
-void Value::release() noexcept {
-    switch (kind_) {
-        case Kind::Text:
-            delete s_;
-            break;
-        case Kind::Array:
-            delete a_;
-            break;
-        case Kind::Object:
-            delete o_;
-            break;
-        case Kind::Bytes:
-            delete y_;
+            delete p_.y;
             break;
         default:
             break;
     }
-    kind_ = Kind::Undefined;
-    i_ = 0;
-}
-
-void Value::makeHole() noexcept {
-    release();
-    kind_ = Kind::Hole;
 }
 
 Value Value::object() {
     Value v;
-    v.o_ = new Members();
+    v.p_.o = new Members();
     v.kind_ = Kind::Object;
     return v;
 }
 
 Value Value::object(std::initializer_list<std::pair<std::string_view, Value>> members) {
     Value v = object();
-    for (const auto& [k, m] : members) v.o_->slot(k) = m;
+    for (const auto& [k, m] : members) v.p_.o->slot(k) = m;
     return v;
 }
 
 Value Value::array() {
     Value v;
-    v.a_ = new ArrayData();
+    v.p_.a = new ArrayData();
     v.kind_ = Kind::Array;
     return v;
 }
 
 Value Value::array(std::initializer_list<Value> elements) {
     Value v = array();
-    for (const Value& e : elements) v.a_->items.push_back(e);
+    for (const Value& e : elements) v.p_.a->items.push_back(e);
     return v;
 }
 
@@ -339,7 +284,7 @@ Value Value::date(double epochMs) {
 
 Value Value::bytes(std::vector<uint8_t> data) {
     Value v;
-    v.y_ = new std::vector<uint8_t>(std::move(data));
+    v.p_.y = new std::vector<uint8_t>(std::move(data));
     v.kind_ = Kind::Bytes;
     return v;
 }
@@ -375,28 +320,28 @@ Value::Type Value::type() const {
 
 const std::string& Value::text() const {
     static const std::string empty;
-    return kind_ == Kind::Text ? *s_ : empty;
+    return kind_ == Kind::Text ? *p_.s : empty;
 }
 
 const std::vector<uint8_t>& Value::bytes() const {
     static const std::vector<uint8_t> empty;
-    return kind_ == Kind::Bytes ? *y_ : empty;
+    return kind_ == Kind::Bytes ? *p_.y : empty;
 }
 
 double Value::dateMs() const {
-    return kind_ == Kind::Date ? d_ : kNaN;
+    return kind_ == Kind::Date ? p_.d : kNaN;
 }
 
 bool Value::toBool() const {
     switch (kind_) {
         case Kind::Bool:
-            return b_;
+            return p_.b;
         case Kind::Int:
-            return i_ != 0;
+            return p_.i != 0;
         case Kind::Real:
-            return !(d_ == 0 || std::isnan(d_));
+            return !(p_.d == 0 || std::isnan(p_.d));
         case Kind::Text:
-            return !s_->empty();
+            return !p_.s->empty();
         case Kind::Array:
         case Kind::Object:
         case Kind::Date:
@@ -412,14 +357,14 @@ double Value::toNumber() const {
         case Kind::Null:
             return 0;
         case Kind::Bool:
-            return b_ ? 1 : 0;
+            return p_.b ? 1 : 0;
         case Kind::Int:
-            return i_;
+            return p_.i;
         case Kind::Real:
         case Kind::Date:
-            return d_;
+            return p_.d;
         case Kind::Text:
-            return parseNumber(*s_);
+            return parseNumber(*p_.s);
         case Kind::Array: {
             // Number(array) is Number(array.join(",")): any text with a comma is NaN.
             const uint32_t n = length();
@@ -433,7 +378,7 @@ double Value::toNumber() const {
 }
 
 int32_t Value::toInt() const {
-    if (kind_ == Kind::Int) return i_;
+    if (kind_ == Kind::Int) return p_.i;
     return toInt32(toNumber());
 }
 
@@ -442,17 +387,17 @@ std::string Value::toString() const {
         case Kind::Null:
             return "null";
         case Kind::Bool:
-            return b_ ? "true" : "false";
+            return p_.b ? "true" : "false";
         case Kind::Int:
-            return std::to_string(i_);
+            return std::to_string(p_.i);
         case Kind::Real:
-            return numberToString(d_);
+            return numberToString(p_.d);
         case Kind::Text:
-            return *s_;
+            return *p_.s;
         case Kind::Date:
-            return dateToString(d_);
+            return dateToString(p_.d);
         case Kind::Bytes:
-            return std::string(y_->begin(), y_->end());
+            return std::string(p_.y->begin(), p_.y->end());
         case Kind::Object:
             return "[object Object]";
         case Kind::Array: {
@@ -584,37 +529,37 @@ const Value& Value::undefinedRef() {
 }
 
 Value& Value::operator[](std::string_view key) {
-    if (kind_ == Kind::Object) return o_->slot(key);
+    if (kind_ == Kind::Object) return p_.o->slot(key);
     if (kind_ == Kind::Array) {
         uint32_t i;
-        if (parseIndex(key, i)) return a_->slot(i);
-        return a_->keyed().slot(key);
+        if (parseIndex(key, i)) return p_.a->slot(i);
+        return p_.a->keyed().slot(key);
     }
     return scratch();
 }
 
 Value& Value::element(uint32_t index) {
-    if (kind_ == Kind::Array) return a_->slot(index);
-    if (kind_ == Kind::Object) return o_->slot(std::to_string(index));
+    if (kind_ == Kind::Array) return p_.a->slot(index);
+    if (kind_ == Kind::Object) return p_.o->slot(std::to_string(index));
     return scratch();
 }
 
 const Value& Value::element(uint32_t index) const {
     const Value* v = nullptr;
     if (kind_ == Kind::Array)
-        v = a_->find(index);
+        v = p_.a->find(index);
     else if (kind_ == Kind::Object)
-        v = o_->find(std::to_string(index));
+        v = p_.o->find(std::to_string(index));
     return v && v->kind_ != Kind::Hole ? *v : undefinedRef();
 }
 
 const Value* Value::find(std::string_view key) const {
     const Value* v = nullptr;
     if (kind_ == Kind::Object) {
-        v = o_->find(key);
+        v = p_.o->find(key);
     } else if (kind_ == Kind::Array) {
         uint32_t i;
-        v = parseIndex(key, i) ? a_->find(i) : a_->assoc ? a_->assoc->find(key) : nullptr;
+        v = parseIndex(key, i) ? p_.a->find(i) : p_.a->assoc ? p_.a->assoc->find(key) : nullptr;
     }
     return v && v->kind_ != Kind::Hole ? v : nullptr;
 }
@@ -632,7 +577,7 @@ Value Value::get(std::string_view key, Value fallback) const {
 bool Value::has(uint32_t index) const {
     if (kind_ == Kind::Object) return has(std::to_string(index));
     if (kind_ != Kind::Array) return false;
-    const Value* v = a_->find(index);
+    const Value* v = p_.a->find(index);
     return v && v->kind_ != Kind::Hole;
 }
 
@@ -643,11 +588,11 @@ Value& Value::set(std::string_view key, Value v) {
 }
 
 bool Value::remove(std::string_view key) {
-    if (kind_ == Kind::Object) return o_->erase(key);
+    if (kind_ == Kind::Object) return p_.o->erase(key);
     if (kind_ != Kind::Array) return false;
     uint32_t i;
-    if (!parseIndex(key, i)) return a_->assoc && a_->assoc->erase(key);
-    Value* v = a_->find(i);
+    if (!parseIndex(key, i)) return p_.a->assoc && p_.a->assoc->erase(key);
+    Value* v = p_.a->find(i);
     if (!v || v->kind_ == Kind::Hole) return false;
     v->makeHole();
     return true;
@@ -660,40 +605,40 @@ std::vector<std::string> Value::keys() const {
 }
 
 size_t Value::size() const {
-    if (kind_ == Kind::Object) return o_->present();
+    if (kind_ == Kind::Object) return p_.o->present();
     if (kind_ != Kind::Array) return 0;
-    size_t n = a_->assoc ? a_->assoc->present() : 0;
+    size_t n = p_.a->assoc ? p_.a->assoc->present() : 0;
     forEachElement([&](uint32_t, const Value&) { ++n; });
     return n;
 }
 
 uint32_t Value::length() const {
-    return kind_ == Kind::Array ? a_->length() : 0;
+    return kind_ == Kind::Array ? p_.a->length() : 0;
 }
 
 void Value::setLength(uint32_t n) {
     if (kind_ != Kind::Array) return;
-    a_->sparse.erase(a_->sparse.lower_bound(n), a_->sparse.end());
-    if (a_->items.size() > n) a_->items.resize(n);
-    a_->minLength = n;
+    p_.a->sparse.erase(p_.a->sparse.lower_bound(n), p_.a->sparse.end());
+    if (p_.a->items.size() > n) p_.a->items.resize(n);
+    p_.a->minLength = n;
 }
 
 Value& Value::push(Value v) {
     if (kind_ != Kind::Array) return scratch();
-    const uint32_t at = a_->length();
+    const uint32_t at = p_.a->length();
     if (at == kNoIndex) return scratch();
-    Value& slot = a_->slot(at);
+    Value& slot = p_.a->slot(at);
     slot = std::move(v);
     return slot;
 }
 
 void Value::clear() {
     if (kind_ == Kind::Object) {
-        delete o_;
-        o_ = new Members();
+        delete p_.o;
+        p_.o = new Members();
     } else if (kind_ == Kind::Array) {
-        delete a_;
-        a_ = new ArrayData();
+        delete p_.a;
+        p_.a = new ArrayData();
     }
 }
 
@@ -702,31 +647,33 @@ void Value::clear() {
 bool operator==(const Value& a, const Value& b) {
     using Kind = Value::Kind;
     if (a.isNumber() && b.isNumber()) {
-        if (a.kind_ == Kind::Int && b.kind_ == Kind::Int) return a.i_ == b.i_;
+        if (a.kind_ == Kind::Int && b.kind_ == Kind::Int) return a.p_.i == b.p_.i;
         return sameNumber(a.number(), b.number());
     }
     if (a.type() != b.type()) return false;
     switch (a.kind_) {
         case Kind::Bool:
-            return a.b_ == b.b_;
+            return a.p_.b == b.p_.b;
         case Kind::Text:
-            return *a.s_ == *b.s_;
+            return *a.p_.s == *b.p_.s;
         case Kind::Date:
-            return sameNumber(a.d_, b.d_);
+            return sameNumber(a.p_.d, b.p_.d);
         case Kind::Bytes:
-            return *a.y_ == *b.y_;
+            return *a.p_.y == *b.p_.y;
         case Kind::Object:
         case Kind::Array: {
             if (a.size() != b.size() || a.length() != b.length()) return false;
             bool same = true;
             a.forEachMember([&](std::string_view k, const Value& v) {
                 if (!same) return;
-                const Value* w = b.kind_ == Kind::Object ? b.o_->find(k) : b.a_->assoc ? b.a_->assoc->find(k) : nullptr;
+                const Value* w = b.kind_ == Kind::Object ? b.p_.o->find(k)
+                                 : b.p_.a->assoc         ? b.p_.a->assoc->find(k)
+                                                         : nullptr;
                 same = w && w->kind_ != Kind::Hole && *w == v;
             });
             a.forEachElement([&](uint32_t i, const Value& v) {
                 if (!same) return;
-                const Value* w = b.a_->find(i);
+                const Value* w = b.p_.a->find(i);
                 same = w && w->kind_ != Kind::Hole && *w == v;
             });
             return same;

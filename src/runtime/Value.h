@@ -39,25 +39,25 @@ public:
     enum class Type : uint8_t { Undefined, Null, Bool, Int, Real, Text, Array, Object, Date, Bytes };
 
     /// Undefined.
-    Value() noexcept : kind_(Kind::Undefined), i_(0) {}
+    Value() noexcept : kind_(Kind::Undefined), p_{.i = 0} {}
     /// Null.
-    Value(std::nullptr_t) noexcept : kind_(Kind::Null), i_(0) {}
+    Value(std::nullptr_t) noexcept : kind_(Kind::Null), p_{.i = 0} {}
     /// A Boolean.
-    Value(bool b) noexcept : kind_(Kind::Bool), b_(b) {}
+    Value(bool b) noexcept : kind_(Kind::Bool), p_{.b = b} {}
     /// An int when `v` fits in 32 signed bits, else a real.
     template <std::integral I>
     requires(!std::same_as<I, bool>) Value(I v)
     noexcept {
         if (std::in_range<int32_t>(v)) {
             kind_ = Kind::Int;
-            i_ = static_cast<int32_t>(v);
+            p_.i = static_cast<int32_t>(v);
         } else {
             kind_ = Kind::Real;
-            d_ = static_cast<double>(v);
+            p_.d = static_cast<double>(v);
         }
     }
     /// A real.
-    Value(double d) noexcept : kind_(Kind::Real), d_(d) {}
+    Value(double d) noexcept : kind_(Kind::Real), p_{.d = d} {}
     /// Text.
     Value(const char* s);
     /// Text.
@@ -69,11 +69,27 @@ public:
     requires(!std::same_as<std::remove_cv_t<T>, char>) Value(T*)
     = delete;
 
-    Value(const Value& other);
-    Value(Value&& other) noexcept;
+    Value(const Value& other) : kind_(other.kind_ == Kind::Hole ? Kind::Undefined : other.kind_), p_(other.p_) {
+        if (owns()) copyPayload(other);
+    }
+    Value(Value&& other) noexcept : kind_(other.kind_ == Kind::Hole ? Kind::Undefined : other.kind_), p_(other.p_) {
+        other.kind_ = Kind::Undefined;
+    }
     Value& operator=(const Value& other);
-    Value& operator=(Value&& other) noexcept;
-    ~Value() { release(); }
+    Value& operator=(Value&& other) noexcept {
+        if (this != &other) {
+            const Kind k = other.kind_ == Kind::Hole ? Kind::Undefined : other.kind_;
+            const Payload p = other.p_;
+            other.kind_ = Kind::Undefined;  // detached first: `other` may live inside this value
+            if (owns()) releasePayload();
+            kind_ = k;
+            p_ = p;
+        }
+        return *this;
+    }
+    ~Value() {
+        if (owns()) releasePayload();
+    }
 
     /// Undefined.
     static Value undefined() { return Value(); }
@@ -122,7 +138,8 @@ public:
     double toNumber() const;
     /// int(v): Number(v) truncated and wrapped to 32 bits; NaN and infinities give 0 (a missing key reads 0).
     int32_t toInt() const;
-    /// String(v): "undefined", "null", "true", shortest number form ("1e+21"), arrays joined by ",".
+    /// String(v): "undefined", "null", "true", shortest number form ("1e+21"), arrays joined by ",",
+    /// objects "[object Object]", dates in UTC ("Thu Jan 1 00:00:00 GMT+0000 1970").
     std::string toString() const;
 
     /// The shortest decimal text that reads back as `d`, in the scripting language's format.
@@ -205,28 +222,44 @@ private:
     struct ArrayData;
     // Hole marks an empty slot: a container member never assigned. It never leaves a container through
     // the public interface: copying or moving a slot gives undefined.
-    enum class Kind : uint8_t { Hole, Undefined, Null, Bool, Int, Real, Text, Array, Object, Date, Bytes };
+    enum class Kind : uint8_t { Hole, Undefined, Null, Bool, Int, Real, Date, Text, Array, Object, Bytes };
 
     Value& element(uint32_t index);
     const Value& element(uint32_t index) const;
     static Value& scratch();
     static const Value& undefinedRef();
-    void release() noexcept;
-    void copyFrom(const Value& other);      // raw: keeps holes
-    void moveFrom(Value&& other) noexcept;  // raw: keeps holes; `other` becomes undefined
-    void makeHole() noexcept;
-    double number() const { return kind_ == Kind::Int ? i_ : d_; }
+    void copyPayload(const Value& other);  // deep copy of other's owned payload into p_
+    void releasePayload() noexcept;
+    void release() noexcept {
+        if (owns()) releasePayload();
+        kind_ = Kind::Undefined;
+    }
+    void copyFrom(const Value& other);       // raw: keeps holes
+    void moveFrom(Value&& other) noexcept {  // raw: keeps holes; `other` becomes undefined
+        kind_ = other.kind_;
+        p_ = other.p_;
+        other.kind_ = Kind::Undefined;
+    }
+    void makeHole() noexcept {
+        release();
+        kind_ = Kind::Hole;
+    }
+    double number() const { return kind_ == Kind::Int ? p_.i : p_.d; }
+
+    // The payload of the kind; Text and later kinds own a heap object.
+    union Payload {
+        bool b;
+        int32_t i;
+        double d;  // reals and dates
+        std::string* s;
+        ArrayData* a;
+        Members* o;
+        std::vector<uint8_t>* y;
+    };
+    bool owns() const { return kind_ >= Kind::Text; }
 
     Kind kind_;
-    union {
-        bool b_;
-        int32_t i_;
-        double d_;  // reals and dates
-        std::string* s_;
-        ArrayData* a_;
-        Members* o_;
-        std::vector<uint8_t>* y_;
-    };
+    Payload p_;
 };
 
 /// Named members in insertion order; values may be empty slots.
@@ -280,7 +313,7 @@ struct Value::ArrayData {
 
 template <class F>
 void Value::forEachMember(F&& f) const {
-    const Members* m = kind_ == Kind::Object ? o_ : kind_ == Kind::Array ? a_->assoc.get() : nullptr;
+    const Members* m = kind_ == Kind::Object ? p_.o : kind_ == Kind::Array ? p_.a->assoc.get() : nullptr;
     if (!m) return;
     for (const auto& [k, v] : m->entries)
         if (v.kind_ != Kind::Hole) f(std::string_view(k), v);
@@ -288,7 +321,7 @@ void Value::forEachMember(F&& f) const {
 
 template <class F>
 void Value::forEachMember(F&& f) {
-    Members* m = kind_ == Kind::Object ? o_ : kind_ == Kind::Array ? a_->assoc.get() : nullptr;
+    Members* m = kind_ == Kind::Object ? p_.o : kind_ == Kind::Array ? p_.a->assoc.get() : nullptr;
     if (!m) return;
     for (auto& [k, v] : m->entries)
         if (v.kind_ != Kind::Hole) f(std::string_view(k), v);
@@ -298,11 +331,11 @@ template <class F>
 void Value::forEachElement(F&& f) const {
     if (kind_ != Kind::Array) return;
     uint32_t i = 0;
-    for (const Value& v : a_->items) {
+    for (const Value& v : p_.a->items) {
         if (v.kind_ != Kind::Hole) f(i, v);
         ++i;
     }
-    for (const auto& [k, v] : a_->sparse)
+    for (const auto& [k, v] : p_.a->sparse)
         if (v.kind_ != Kind::Hole) f(k, v);
 }
 
@@ -310,11 +343,11 @@ template <class F>
 void Value::forEachElement(F&& f) {
     if (kind_ != Kind::Array) return;
     uint32_t i = 0;
-    for (Value& v : a_->items) {
+    for (Value& v : p_.a->items) {
         if (v.kind_ != Kind::Hole) f(i, v);
         ++i;
     }
-    for (auto& [k, v] : a_->sparse)
+    for (auto& [k, v] : p_.a->sparse)
         if (v.kind_ != Kind::Hole) f(k, v);
 }
 

@@ -11,6 +11,12 @@ using rt::Value;
 namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
+
+std::string key(int i) {
+    std::string k = "k";
+    k += std::to_string(i);
+    return k;
+}
 }  // namespace
 
 TEST(ValueTest, ConversionsFollowTheScriptingRules) {
@@ -116,7 +122,7 @@ TEST(ValueTest, ReadingMissingMembersAddsNothing) {
 
 TEST(ValueTest, CopiesAreDeepAndAliasedAssignmentIsSafe) {
     Value data = Value::object();
-    for (int i = 0; i < 40; ++i) data["k" + std::to_string(i)] = i;  // enough members for the hash index
+    for (int i = 0; i < 40; ++i) data[key(i)] = i;  // enough members for the hash index
     data["grid"] = Value::array({Value::array({1, 2}), Value::array({3, 4})});
     Value copy = data;
     copy["grid"][0][1] = 99;
@@ -167,7 +173,7 @@ TEST(ValueTest, ArraysKeepHolesIndexKeysAndAssociativeKeys) {
 
 TEST(ValueTest, RemovingMembersKeepsOrderAndLookups) {
     Value o = Value::object();
-    for (int i = 0; i < 20; ++i) o["k" + std::to_string(i)] = i;
+    for (int i = 0; i < 20; ++i) o[key(i)] = i;
     (void)o["never"];
     EXPECT_TRUE(o.remove("k3"));
     EXPECT_FALSE(o.remove("k3"));
