@@ -2,9 +2,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/Main.h"
+#include "runtime/Files.h"
 #include "runtime/Player.h"
 #include "runtime/ProgramOptions.h"
-#include "runtime/TestScene.h"
+#include "runtime/RtLog.h"
+#include "services/SysUtil.h"
 
 int main(int argc, char** argv) {
     const rt::ProgramOptions::Parsed parsed = rt::ProgramOptions::parse(argc, argv);
@@ -16,14 +19,15 @@ int main(int argc, char** argv) {
         std::fputs(rt::ProgramOptions::usage().c_str(), stdout);
         return 0;
     }
+    if (!parsed.options.storageDir.empty()) rt::Files::setStorageDir(parsed.options.storageDir);
     rt::Player player(parsed.options);
     if (!player.start()) {
         std::fprintf(stderr, "polkamore: %s\n", player.error().c_str());
         return 1;
     }
-    // Until the application object exists: a plain test scene.
-    auto scene = std::make_shared<rt::TestScene>();
-    scene->build();
-    player.stage().addChild(scene);
+    // Off-screen runs open no browser: the address is only logged.
+    if (parsed.options.headless)
+        city::SysUtil::setUrlOpener([](const std::string& url) { rt::logLine("[SysUtil] openUrl() @ " + url); });
+    const std::shared_ptr<city::Main> app = city::Main::create(player.stage());
     return player.run();
 }

@@ -26,9 +26,10 @@ struct Registry {
     uint64_t nextSerial = 1;
     bool broadcasting = false;
 };
+// Never destroyed: display objects with static storage may outlive any static registry.
 Registry& registry() {
-    static Registry r;
-    return r;
+    static Registry* r = new Registry;
+    return *r;
 }
 
 }  // namespace
@@ -41,6 +42,7 @@ DisplayObject::DisplayObject() {
 }
 
 DisplayObject::~DisplayObject() {
+    if (mask_) --mask_->maskUsers_;
     Registry& r = registry();
     r.slots[registrySlot_].obj = nullptr;
     --r.live;

@@ -18,9 +18,9 @@ struct Matrix {
     void identity() { *this = Matrix(); }
     /// Appends `m`: the result applies this transform first, then `m`.
     void concat(const Matrix& m);
-    /// Replaces this by its inverse; a singular matrix becomes all zero but for the identity's translation rule.
+    /// Replaces this by its inverse (see inverted() for a singular matrix).
     void invert();
-    /// The inverse; a singular matrix answers a zero scale (everything maps to the translation's inverse point).
+    /// The inverse. A singular matrix has none: the answer then maps every point to (-tx, -ty).
     Matrix inverted() const;
     /// True when the matrix can be inverted.
     bool invertible() const { return a * d - b * c != 0; }

@@ -4,6 +4,7 @@
 
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/MouseEvent.h"
+#include "runtime/Multitouch.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
 #include "runtime/TouchEvent.h"
@@ -75,6 +76,7 @@ void PointerInput::sendMouse(const char* type, const std::shared_ptr<DisplayObje
 }
 
 void PointerInput::sendTouch(const char* type, int id, bool primary, double x, double y) {
+    if (Multitouch::inputMode() != MultitouchInputMode::TouchPoint) return;
     std::shared_ptr<DisplayObject> target = targetAt(x, y);
     TouchEvent e(type, id, primary, x, y);
     e.bindTarget(target);

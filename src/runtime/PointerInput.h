@@ -21,7 +21,8 @@ class Stage;
 ///   over/out (bubbling, target changes) and roll over/out (each ancestor entered or left) events.
 ///   The mouse is also touch point 0, so touch listeners work with a mouse.
 /// - Touch: each finger gives touch begin/move/end with its id; the first finger down is the
-///   primary touch point and also drives the mouse events.
+///   primary touch point and also drives the mouse events. Touch events are sent only while
+///   Multitouch's input mode is TouchPoint (the default).
 /// - Wheel: besides MOUSE_WHEEL, a wheel turn pinches: two synthetic touch points (ids 1001 and
 ///   1002) go down 200 units apart centred on the pointer; one frame later the second moves by 0
 ///   (the pinch's base distance), in the following frames it moves 20 units outwards per notch away

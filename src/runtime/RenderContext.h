@@ -13,9 +13,10 @@ namespace rt {
 /// and the clip is set; renderSelf paints its own content (not its children) and must leave the
 /// cairo state as it found it (use cairo_save/cairo_restore).
 /// - `alpha` is the accumulated opacity of the object and its ancestors: multiply it into every paint.
-/// - `colorTransform` is the colour change the object must apply to its own colours. It is the
-///   identity unless the object answers true to `appliesColorTransform()`; otherwise the renderer
-///   applies colour multipliers and offsets itself by drawing the subtree into a group.
+/// - `colorTransform` is the colour change the object must apply to its own colours (channel x
+///   multiplier + offset, alpha included). It is the identity unless the object is a leaf that
+///   answers true to `appliesColorTransform()`; otherwise the renderer applies colour multipliers
+///   and offsets itself by drawing the subtree into a group and changing its pixels.
 /// - `quality` and `bitmapFilter()` tell how smooth to draw; `deviceScale` is device pixels per
 ///   stage unit (the show-all scale), useful for pixel-exact text or hairlines.
 /// - `deviceClip` is the device-space rectangle being drawn; content outside it may be skipped.
@@ -31,10 +32,11 @@ struct RenderContext {
     cairo_antialias_t antialias() const {
         return quality == StageQuality::Low ? CAIRO_ANTIALIAS_FAST : CAIRO_ANTIALIAS_GOOD;
     }
-    /// Filter for a bitmap drawn with or without smoothing at this quality.
+    /// Filter for a bitmap drawn with or without smoothing at this quality. Smoothing is bilinear
+    /// up to high quality; best uses cairo's GOOD filter, whose downscaling costs far more.
     cairo_filter_t bitmapFilter(bool smoothing) const {
         if (!smoothing) return CAIRO_FILTER_NEAREST;
-        return quality == StageQuality::Low ? CAIRO_FILTER_BILINEAR : CAIRO_FILTER_GOOD;
+        return quality == StageQuality::Best ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR;
     }
 };
 

@@ -3,12 +3,17 @@
 #include <algorithm>
 
 #include "runtime/Clock.h"
+#include "runtime/DisplayObject.h"
 
 namespace rt {
 
 void Tweens::add(const Tween::Ptr& root) {
     if (!root || contains(root.get())) return;
     entries_.push_back({root, getTimer()});
+    if (!ticker_) {
+        ticker_ = std::make_shared<DisplayObject>();
+        ticker_->addEventListener(Event::ENTER_FRAME, [this](Event&) { tick(); });
+    }
 }
 
 void Tweens::remove(const Tween* root) {
@@ -46,8 +51,9 @@ void Tweens::clear() {
 }
 
 Tweens& tweens() {
-    static Tweens t;
-    return t;
+    // Never destroyed: its ticker is a display object, which must not outlive the display registry.
+    static Tweens* t = new Tweens;
+    return *t;
 }
 
 }  // namespace rt

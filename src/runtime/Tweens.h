@@ -7,9 +7,12 @@
 
 namespace rt {
 
+class DisplayObject;
+
 /// The tween player: advances every playing tween tree once per frame by the runtime clock's elapsed
-/// time. The frame loop calls tick() once per frame; tweens played meanwhile start counting from the
-/// moment they were played.
+/// time. It ticks on the per-frame event (frame step 4) through a hidden display object created with
+/// the first tween, so tweens stop while frames are paused; tests may call tick() directly. Tweens
+/// played between ticks count from the moment they were played.
 class Tweens {
 public:
     /// Adds `root` (already advanced to time 0); no effect when it is on the player.
@@ -31,6 +34,7 @@ private:
         int64_t lastMs;
     };
     std::vector<Entry> entries_;
+    std::shared_ptr<DisplayObject> ticker_;  // listens to the per-frame event
 };
 
 /// The runtime's tween player.

@@ -21,6 +21,12 @@ constexpr int kNotADatabase = 26;
 constexpr int kCantOpen = 14;
 constexpr int kConstraint = 19;
 
+std::string key(const char* prefix, size_t i) {
+    std::string k(prefix);
+    k += std::to_string(i);
+    return k;
+}
+
 /// A fresh directory per test with a helper to read files back.
 class SqlTest : public ::testing::Test {
 protected:
@@ -62,17 +68,17 @@ TEST_F(SqlTest, ParameterTextIsStoredAsPlainText) {
     SqlStatement named = c.prepare("INSERT INTO kv (key, value) VALUES (:key, @value)");
     ASSERT_TRUE(named.status().ok()) << named.status().message;
     for (size_t i = 0; i < values.size(); ++i) {
-        ASSERT_TRUE(named.bind(":key", "n" + std::to_string(i)));
+        ASSERT_TRUE(named.bind(":key", key("n", i)));
         ASSERT_TRUE(named.bind("value", values[i]));  // bare name finds @value
         ASSERT_TRUE(named.run().ok()) << named.status().message;
-        ASSERT_TRUE(c.execute("INSERT INTO kv VALUES (?, ?)", {"p" + std::to_string(i), values[i]}).ok());
+        ASSERT_TRUE(c.execute("INSERT INTO kv VALUES (?, ?)", {key("p", i), values[i]}).ok());
     }
     EXPECT_EQ(count(c, "kv"), static_cast<int>(2 * values.size()));
 
     SqlStatement read = c.prepare("SELECT value, typeof(value) AS t FROM kv WHERE key = ?");
     for (size_t i = 0; i < values.size(); ++i) {
         for (const char* prefix : {"n", "p"}) {
-            read.bindAll({prefix + std::to_string(i)});
+            read.bindAll({key(prefix, i)});
             ASSERT_EQ(read.step(), SqlStatement::Step::Row) << prefix << i;
             EXPECT_EQ(read.getText("VALUE"), values[i]);
             EXPECT_EQ(read.getText("t"), "text");

@@ -231,3 +231,47 @@ TEST_F(TweenTest, GuardedTweenIsDroppedWhenItsOwnerDies) {
 }
 
 }  // namespace
+
+#include "runtime/FrameLoop.h"
+#include "runtime/Sprite.h"
+#include "runtime/Stage.h"
+#include "runtime/TweenProps.h"
+
+namespace {
+
+// Tweens of display objects run on the frame loop's per-frame event: at 20 frames per second a
+// 0.2 s move takes four frames, and a tween tied to an object goes with it.
+TEST_F(TweenTest, DisplayObjectTweensTickOncePerFrame) {
+    auto stage = std::make_shared<rt::Stage>();
+    rt::FrameLoop loop(*stage);
+    auto sprite = std::make_shared<rt::Sprite>();
+    stage->addChild(sprite);
+    loop.step();  // the first frame runs at once
+    auto t = Tween::parallel({Tween::to(0.2, {{rt::TweenProps::x(sprite), 100}}),
+                              Tween::to(0.2, {{rt::TweenProps::alpha(sprite), 0}})})
+                 ->guard(sprite);
+    t->play();
+    std::vector<double> xs;
+    for (int i = 0; i < 4; ++i) {
+        clock_.advance(50);
+        ASSERT_TRUE(loop.step());
+        xs.push_back(sprite->x());
+    }
+    ASSERT_EQ(xs.size(), 4u);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(xs[i], 25.0 * (i + 1), 1e-9) << "frame " << i + 1;
+    EXPECT_DOUBLE_EQ(sprite->alpha(), 0);
+    EXPECT_FALSE(t->isPlaying());
+
+    auto bounce = Tween::sequence({Tween::set({{rt::TweenProps::scaleX(sprite), 0.88}}),
+                                   Tween::to(0.25, {{rt::TweenProps::scaleX(sprite), 1}}, Ease::backInOut)})
+                      ->guard(sprite);
+    bounce->play();
+    EXPECT_DOUBLE_EQ(sprite->scaleX(), 0.88);
+    stage->removeChild(sprite);
+    sprite.reset();  // the object dies: the player drops its tween at the next frame
+    clock_.advance(50);
+    loop.step();
+    EXPECT_EQ(rt::tweens().size(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,455 @@
+#include "app/SceneController.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ads/AdManager.h"
+#include "app/IFScene.h"
+#include "app/Loading.h"
+#include "app/Main.h"
+#include "app/MainShori.h"
+#include "app/MyClickManager.h"
+#include "frameloft/Log.h"
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/ClipLibrary.h"
+#include "runtime/Clock.h"
+#include "services/MyOptIn.h"
+#include "sound/SoundMaster.h"
+#include "storage/BaseSharedObject.h"
+
+namespace city {
+
+SceneController::SceneController(Main& main, AdManager* adManager, Policy interAdCheckCallback)
+    : main_(main), adManager_(adManager), policy_(std::move(interAdCheckCallback)) {
+    loading = Loading::create();
+    loading->changeToLoading();
+    blackObiDisplay();
+}
+
+SceneController::~SceneController() {
+    if (changeStepId_) removeEventListener(changeStepId_);
+    if (interStepId_) removeEventListener(interStepId_);
+}
+
+void SceneController::trace(const std::string& text) const {
+    if (USE_TRACE_FLG) Log::logInfo("SceneController", text);
+}
+
+bool SceneController::paused() const {
+    return main_.chudanFlg == 1;
+}
+
+IFScene* SceneController::asScene(const std::shared_ptr<rt::DisplayObject>& o) const {
+    return dynamic_cast<IFScene*>(o.get());
+}
+
+void SceneController::registScence(const SceneClass* cls) {
+    if (cls) registry_.push_back(cls);
+}
+
+void SceneController::toScene(const SceneClass* cls, int) {
+    trace("toScene() @ " + SceneClass::nameOf(cls));
+    changeDiv = 0;
+    if (targetScene_) {
+        maeScene_ = targetScene_;
+        maeClass_ = targetClass_;
+        if (IFScene* s = asScene(maeScene_)) s->_remove();
+    }
+    if (IFScene* s = asScene(taikiScene_)) s->_remove();
+    if (IFScene* s = asScene(taiki2Scene_)) s->_remove();
+    targetClass_ = cls;
+    targetScene_.reset();
+    startChange();
+}
+
+void SceneController::startChange() {
+    displayAllowed_ = true;
+    tag_ = "SceneChange";
+    startedFlg_ = false;
+    if (maeClass_ && adManager_) adManager_->addSceneChangeCnt();
+    showInter_ = policy_ && policy_(maeClass_, targetClass_) && readiness();
+    if (adManager_) adManager_->closeAllAdsAndJisha();
+
+    windowStartMs_ = rt::getTimer();
+    frameCnt_ = 0;
+    usePer_ = onetimePer_ != 0 ? onetimePer_ : fpsOkPer_;
+    useSec_ = onetimeSec_ != 0 ? onetimeSec_ : fpsOkSec_;
+    fpsPassed_ = 0;
+    waitState_ = 0;
+    waitCnt_ = 0;
+    if (!changeStepId_)
+        changeStepId_ = addEventListener(
+            rt::Event::ENTER_FRAME, [this](rt::Event&) { changeStep(); }, 0, false, life_.token());
+
+    if (showInter_)
+        loading->changeToPreInter();
+    else
+        loading->changeToLoading();
+    main_.addChild(loading);
+    loading->startFadeOut();
+    if (main_.soundMaster) main_.soundMaster->sm->no_play_del_all();
+    blackObiDisplay();
+}
+
+void SceneController::changeStep() {
+    if (paused()) return;
+    ++frameCnt_;
+    if (loading->isFadingOut()) return;
+    if (loading->isFinishedFadeOut()) {
+        // The first scene of the run waits, covered, until every master text has loaded.
+        if (firstCreateFlg_ == 0 && changeDiv != 2 && !main_.isAppStartReady()) {
+            loading->gotoAndStop(10);
+            return;
+        }
+        if (changeDiv == 1) {
+            if (taikiScene_ && taikiScene_->parent()) taikiScene_->parent()->removeChild(taikiScene_.get());
+        } else {
+            deleteScene(maeScene_);
+            if (changeDiv == 0) {
+                deleteScene(taikiScene_);
+                deleteScene(taiki2Scene_);
+            } else {
+                deleteScene(taikiScene_);
+            }
+        }
+        if (!createTarget()) {
+            removeEventListener(changeStepId_);
+            changeStepId_ = 0;
+            return;
+        }
+        if (sqlStore_) sqlStore_->backupEXE();
+        main_.addChild(loading);
+        blackObiDisplay();
+        loading->keepFadeOut();
+        if (adManager_ && adManager_->isShownInterAdMC()) adManager_->keepTopInterAdMC();
+        if (maeClass_ && maeClass_ == main_.titleSceneClass)
+            if (MainShori* hub = MainShori::instance(); hub && hub->optIn) hub->optIn->call();
+    }
+    if (!fpsPassed_) {
+        const double threshold = static_cast<int>(main_.fps * useSec_) * usePer_;
+        if (frameCnt_ >= threshold) {
+            const int64_t now = rt::getTimer();
+            if (now - windowStartMs_ <= static_cast<int64_t>(1000 * useSec_)) {
+                fpsPassed_ = 1;
+            } else {
+                frameCnt_ = 0;
+                windowStartMs_ = now;
+            }
+        }
+        return;
+    }
+    if (adManager_ && (adManager_->isShownInterAdMC() || adManager_->isPlayingInterstitial())) {
+        loading->keepFadeOut();
+        return;
+    }
+    if (showInter_) {
+        if (waitState_ == 0) {
+            waitState_ = 2;
+            waitCnt_ = 0;
+            return;
+        }
+        if (waitState_ == 2) {
+            ++waitCnt_;
+            if (waitCnt_ >= main_.fps / 2.5) waitState_ = 3;
+            return;
+        }
+        if (waitState_ == 3 && displayAllowed_) {
+            displayAllowed_ = false;
+            if (display()) {
+                loading->keepFadeOut();
+                return;
+            }
+        }
+    }
+    finish();
+}
+
+void SceneController::finish() {
+    waitState_ = 0;
+    waitCnt_ = 0;
+    loading->startFadeIn([this, token = life_.token()] {
+        if (rt::alive(token) && adManager_) adManager_->unHideAllAds();
+    });
+    removeEventListener(changeStepId_);
+    changeStepId_ = 0;
+    // The data-transfer dialog of the save transfer is shown or closed here once it is part of the build.
+    startedFlg_ = true;
+    if (IFScene* s = asScene(targetScene_)) {
+        if (changeDiv == 2)
+            s->_fukki();
+        else
+            s->_start();
+    }
+    onetimePer_ = 0;
+    onetimeSec_ = 0;
+}
+
+void SceneController::deleteScene(std::shared_ptr<rt::DisplayObject>& scene) {
+    if (!scene) return;
+    std::shared_ptr<rt::DisplayObject> s = std::move(scene);
+    scene.reset();
+    if (IFScene* is = asScene(s)) is->_delete();
+    if (main_.myClickManager) main_.myClickManager->removeEventListenerAll(s.get());
+    if (autoDelFlg) {
+        int budget = 500;
+        clearTree(*s, budget);
+    }
+    if (s->parent()) s->parent()->removeChild(s.get());
+}
+
+void SceneController::clearTree(rt::DisplayObject& obj, int& budget) {
+    if (auto* mc = dynamic_cast<rt::MovieClip*>(&obj)) mc->stop();
+    auto* c = obj.asContainer();
+    if (!c) return;
+    int steps = 0;
+    while (c->numChildren() > 0) {
+        if (++steps > 500) {
+            trace("clearTree() @ 500 を超えたので中止します。");
+            return;
+        }
+        std::shared_ptr<rt::DisplayObject> child = c->getChildAt(0);
+        if (child->asContainer()) {
+            clearTree(*child, budget);
+        } else if (auto* bm = dynamic_cast<rt::Bitmap*>(child.get())) {
+            if (disposeFlg && bm->bitmapData()) bm->bitmapData()->dispose();
+            bm->setBitmapData(nullptr);
+        }
+        c->removeChild(child.get());
+    }
+}
+
+bool SceneController::createTarget() {
+    if (changeDiv == 2) {
+        if (targetScene_) main_.addChild(targetScene_);
+        blackObiDisplay();
+        return true;
+    }
+    if (std::find(registry_.begin(), registry_.end(), targetClass_) == registry_.end()) {
+        Log::logError("SceneController",
+                      "★ERROR:" + SceneClass::nameOf(targetClass_) + "はシーンコントローラーに登録されていません！！");
+        return false;
+    }
+    if (firstCreateFlg_ == 0) {
+        firstCreateFlg_ = 1;
+        main_.appStartCallback();
+    }
+    targetScene_ = targetClass_->create();
+    main_.addChild(targetScene_);
+    blackObiDisplay();
+    return true;
+}
+
+bool SceneController::readiness() const {
+    if (!adManager_) return false;
+    if (adManager_->isSinsaMode() || adManager_->isNoAdMode()) return false;
+    if (adManager_->isShownInterAdMC()) return false;
+    if (adManager_->isReadyInterstitial()) return true;
+    return adManager_->isReadyInterAdRectan();
+}
+
+bool SceneController::display() {
+    if (!adManager_) return false;
+    if (adManager_->isReadyInterstitial()) {
+        const std::string tag = tag_;
+        tag_.clear();
+        adManager_->playInterstitial(
+            tag,
+            [this, token = life_.token()](const std::string& r) {
+                if (rt::alive(token)) interstitialFinishedCallback(r);
+            },
+            "SceneChange");
+        return true;
+    }
+    if (adManager_->isReadyInterAdRectan()) {
+        adManager_->showInterAdMC("SceneChange");
+        return true;
+    }
+    return false;
+}
+
+void SceneController::interstitialFinishedCallback(const std::string& result) {
+    if (!adManager_) return;
+    if (result == "failed" || result == "timeout") {
+        if (adManager_->isReadyInterAdRectan())
+            adManager_->showInterAdMC("SceneChange");
+        else
+            adManager_->callInterAdEndCallback();
+        return;
+    }
+    adManager_->callInterAdEndCallback();
+    adManager_->resetInterAdCondition();
+}
+
+void SceneController::showInterNow(const std::string& eventName) {
+    if (!readiness()) return;
+    displayAllowed_ = true;
+    tag_ = eventName;
+    loading->changeToShowInterNow();
+    main_.addChild(loading);
+    if (adManager_) adManager_->hideAllAds();
+    loading->startFadeOut();
+    waitState_ = 0;
+    waitCnt_ = 0;
+    if (!interStepId_)
+        interStepId_ = addEventListener(
+            rt::Event::ENTER_FRAME, [this](rt::Event&) { interStep(); }, 0, false, life_.token());
+}
+
+void SceneController::interStep() {
+    if (paused()) return;
+    ++frameCnt_;
+    if (loading->isFadingOut()) return;
+    if (loading->isFinishedFadeOut()) {
+        main_.addChild(loading);
+        loading->keepFadeOut();
+    }
+    if (adManager_ && (adManager_->isShownInterAdMC() || adManager_->isPlayingInterstitial())) {
+        loading->keepFadeOut();
+        return;
+    }
+    if (waitState_ == 0) {
+        waitState_ = 2;
+        waitCnt_ = 0;
+    }
+    if (waitState_ == 2) {
+        ++waitCnt_;
+        if (waitCnt_ < main_.fps / 1.2) return;
+        waitState_ = 3;
+    }
+    if (waitState_ == 3 && displayAllowed_) {
+        displayAllowed_ = false;
+        if (display()) {
+            loading->keepFadeOut();
+            return;
+        }
+    }
+    waitState_ = 0;
+    waitCnt_ = 0;
+    loading->startFadeIn([this, token = life_.token()] {
+        if (rt::alive(token) && adManager_) adManager_->unHideAllAds();
+    });
+    removeEventListener(interStepId_);
+    interStepId_ = 0;
+}
+
+void SceneController::_chudan() {
+    if (!startedFlg_ || !targetScene_) return;
+    try {
+        if (IFScene* s = asScene(targetScene_)) s->_chudan();
+    } catch (...) {
+    }
+    chudanScene_ = targetScene_;
+}
+
+void SceneController::_active() {
+    if (!startedFlg_ || !targetScene_ || chudanScene_.lock() != targetScene_) return;
+    try {
+        if (IFScene* s = asScene(targetScene_)) s->_active();
+    } catch (...) {
+    }
+}
+
+void SceneController::blackObiDisplay() {
+    if (!MainShori::kuroobiFlg) return;
+    if (!obiCreated_) {
+        obiCreated_ = 1;
+        const int d = (main_.displayHeight - Main::stageHeight) / 2;
+        // Each band overlaps the visible area by one unit and reaches past the whole extra margin
+        // of the screen (at least 150 units).
+        const double margin = std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2);
+        const double h = std::max(150.0, margin - d + 1);
+        std::shared_ptr<rt::BitmapData> black = rt::ClipLibrary::current()->bitmap("KuroObi");
+        if (!black) black = std::make_shared<rt::BitmapData>(50, 50, false, 0xFF000000);
+        obiTop_ = std::make_shared<rt::Bitmap>(black);
+        obiBottom_ = std::make_shared<rt::Bitmap>(black);
+        for (auto* band : {&obiTop_, &obiBottom_}) {
+            (*band)->setScaleX(640.0 / 50);
+            (*band)->setScaleY(h / 50);
+            (*band)->setX(0);
+        }
+        obiTop_->setY(-d - h + 1);
+        obiBottom_->setY(Main::stageHeight + d - 1);
+    }
+    main_.addChild(obiTop_);
+    main_.addChild(obiBottom_);
+}
+
+const SceneClass* SceneController::getStartClass() const {
+    return startedFlg_ ? targetClass_ : nullptr;
+}
+
+std::shared_ptr<rt::DisplayObject> SceneController::getStartScene() const {
+    return startedFlg_ ? targetScene_ : nullptr;
+}
+
+const SceneClass* SceneController::getBeforeClass() const {
+    if (taikiScene_) return taikiClass_;
+    return maeClass_;
+}
+
+bool SceneController::addScene(const SceneClass* cls) {
+    if (taikiScene_ && taiki2Scene_) {
+        Log::logError("SceneController", "★ERROR:addSceneは二回まで！！！");
+        return false;
+    }
+    changeDiv = 1;
+    if (taikiScene_) {
+        taiki2Scene_ = taikiScene_;
+        taiki2Class_ = taikiClass_;
+    }
+    if (targetScene_) {
+        taikiScene_ = targetScene_;
+        taikiClass_ = targetClass_;
+        if (IFScene* s = asScene(taikiScene_)) s->_taiki();
+    }
+    maeClass_ = targetClass_;
+    targetClass_ = cls;
+    targetScene_.reset();
+    startChange();
+    return true;
+}
+
+void SceneController::toTaikiFukki(int) {
+    if (!targetScene_) return;
+    changeDiv = 2;
+    maeScene_ = targetScene_;
+    maeClass_ = targetClass_;
+    if (IFScene* s = asScene(maeScene_)) s->_remove();
+    targetScene_ = taikiScene_;
+    targetClass_ = taikiClass_;
+    taikiScene_ = taiki2Scene_;
+    taikiClass_ = taiki2Class_;
+    taiki2Scene_.reset();
+    taiki2Class_ = nullptr;
+    startChange();
+}
+
+void SceneController::toTaikiAndTaikiFukki(int) {
+    if (!targetScene_) return;
+    changeDiv = 2;
+    maeScene_ = targetScene_;
+    maeClass_ = targetClass_;
+    if (IFScene* s = asScene(maeScene_)) s->_remove();
+    if (IFScene* s = asScene(taikiScene_)) s->_remove();
+    targetScene_ = taiki2Scene_;
+    targetClass_ = taiki2Class_;
+    taiki2Scene_.reset();
+    taiki2Class_ = nullptr;
+    startChange();
+}
+
+void SceneController::set_debug_on(double x, double y) {
+    (void)x;
+    (void)y;
+    debugMode_ = true;
+}
+
+std::shared_ptr<rt::DisplayObject> SceneController::getParentScene(const rt::DisplayObject* obj) const {
+    for (const rt::DisplayObject* p = obj ? obj->parent() : nullptr; p; p = p->parent())
+        if (p == targetScene_.get() && std::find(registry_.begin(), registry_.end(), targetClass_) != registry_.end())
+            return targetScene_;
+    return nullptr;
+}
+
+}  // namespace city

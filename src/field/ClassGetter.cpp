@@ -1,0 +1,10 @@
+#include "field/ClassGetter.h"
+
+namespace city {
+
+ClassGetter::FieldObjectClass ClassGetter::getFieldObjectClass(int categoly, int pattern) const {
+    auto it = table_.find({categoly, pattern});
+    return it == table_.end() ? FieldObjectClass{} : it->second;
+}
+
+}  // namespace city

@@ -1,0 +1,7 @@
+#include "services/MyIDFA.h"
+
+namespace city {
+
+MyIDFA::MyIDFA() : SystemBaseClass("MyIDFA", false) {}
+
+}  // namespace city

@@ -1,0 +1,7 @@
+#include "services/MyUMP.h"
+
+namespace city {
+
+MyUMP::MyUMP() : SystemBaseClass("MyUMP", false) {}
+
+}  // namespace city
