@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/AdManager.h"
+#include "app/Main.h"
 #include "app/MyGameEvent.h"
 #include "app/MyUtil.h"
 #include "app/TextColor.h"

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace city {
 
 class BaseSharedObject;
 class CellData;
+class Main;
 class MissionData;
 class Pro;
 
@@ -48,8 +50,9 @@ public:
         BaseSharedObject* system_so = nullptr;
         Pro* pro = nullptr;
         Ads* ads = nullptr;
-        bool TEST_MONEY_MAX = false;  ///< sets money to NUMBER_MAX and tickets to 999 on every start
-        double TEST_BAIRITSU = 1;     ///< multiplier of the income per second
+        std::shared_ptr<Ads> ownedAds;  ///< keeps an adapter alive; `ads` points at it when set
+        bool TEST_MONEY_MAX = false;    ///< sets money to NUMBER_MAX and tickets to 999 on every start
+        double TEST_BAIRITSU = 1;       ///< multiplier of the income per second
     };
 
     static constexpr double NUMBER_MAX = 1e81;
@@ -63,6 +66,8 @@ public:
     /// Builds the state from the stores: defaults, load, the mayor's house, the grid, the derived data
     /// and the offline credit. The stores and `pro` must exist and the master texts must be parsed.
     explicit Savedata(const Env& env);
+    /// The same with the application's game, archive and system stores, rules object and ad facade.
+    explicit Savedata(Main& main);
     ~Savedata() override;
     Savedata(const Savedata&) = delete;
     Savedata& operator=(const Savedata&) = delete;

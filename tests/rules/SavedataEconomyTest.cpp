@@ -102,7 +102,11 @@ TEST_P(SavedataOfflineTest, AbsenceIsCreditedUpToTheCap) {
 INSTANTIATE_TEST_SUITE_P(Cases, SavedataOfflineTest,
                          ::testing::Values(OfflineCase{2, 60, 60, false}, OfflineCase{2, 61, 61, true},
                                            OfflineCase{3, 4 * 3600, 3600, true}, OfflineCase{5, 5 * 3600, 7200, true},
-                                           OfflineCase{7, 5 * 3600, 10800, true}));
+                                           OfflineCase{7, 5 * 3600, 10800, true}),
+                         [](const auto& info) {
+                             return "Lv" + std::to_string(info.param.cityLv) + "Away" +
+                                    std::to_string(info.param.awaySec) + "s";
+                         });
 
 TEST_F(SavedataEconomyTest, WallClockBehindTheSaveCreditsNothingAndResetsTheTickBase) {
     putEarningCity(10, 1);
