@@ -55,7 +55,7 @@ TEST_F(SavedataStateTest, DamagedSaveIsCompletedClampedAndCleaned) {
     game->data.set("futureKey", "kept");     // unknown keys travel along
     game->data.set("buildCounts", nullptr);  // an older save: null where an array belongs
     game->data.set("missionClearsArray", rt::Value::array({rt::Value::array()}));  // too short
-    game->data.set("gotMissionRewardArray", rt::Value::array({999, -3}));
+    game->data.set("gotMissionRewardArray", rt::Value::array({999, -3, 999}));
     putCell(2, 2, 99, 99);  // a mayor's code far from the centre
     putCell(9, 3, 99, 99);  // in a central row, outside the central columns
     putCell(3, 3, 57, 1);   // an unknown category
@@ -72,6 +72,7 @@ TEST_F(SavedataStateTest, DamagedSaveIsCompletedClampedAndCleaned) {
     EXPECT_TRUE(sd->myData()["missionClearsArray"][19].isArray());
     EXPECT_EQ(sd->getGotMissionRewardLv(0), pro->missionList[0]->MAX_MISSIONLV);
     EXPECT_EQ(sd->getGotMissionRewardLv(1), 0);
+    EXPECT_EQ(sd->getGotMissionRewardLv(2), pro->missionList[2]->MAX_MISSIONLV);  // a plain ladder alike
     EXPECT_EQ(pro->missionList[0]->MISSION_STATUS, MissionData::Status_ALLCOMPLETE);
     for (auto [r, c] : {std::pair{2, 2}, {9, 3}, {3, 3}, {4, 4}}) {
         EXPECT_EQ(sd->FIELD_DB.at(r, c)->Type(), CellData::TYPE_BLANK) << r << "," << c;
@@ -306,6 +307,19 @@ TEST_F(SavedataStateTest, ReviewPromptDecision) {
     sd->yudoEnd();
     EXPECT_EQ(system->flushes, 1);
     EXPECT_FALSE(sd->willReviewYudo());
+}
+
+TEST_F(SavedataStateTest, TicketVideoCoolDown) {
+    auto sd = make();
+    struct Case {
+        double agoMs;
+        int left;
+    };
+    for (const Case& c : {Case{10000, 1790}, {1800500, 0}, {0, 1800}, {-5000, 1805}}) {
+        sd->setRewardMovieTimeStampGEM(sd->now - c.agoMs);
+        sd->calcRewardNokoriSec();
+        EXPECT_EQ(sd->getMovieNokoriSec(), c.left) << c.agoMs;
+    }
 }
 
 TEST_F(SavedataStateTest, MusicNumberIsClampedAndStored) {
