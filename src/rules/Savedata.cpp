@@ -40,6 +40,13 @@ rt::Value filled(uint32_t from, uint32_t to, const rt::Value& fill) {
     return a;
 }
 
+/// The stored number clamped to lo..hi before the integer conversion (so it never wraps); lo when not a number.
+int clampedInt(const rt::Value& v, int lo, int hi) {
+    const double d = v.toNumber();
+    if (std::isnan(d)) return lo;
+    return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(lo), static_cast<double>(hi)));
+}
+
 /// Fills `key` of `store` from `tmpl` (see `complete`).
 void fillKey(rt::Value& store, std::string_view key, const rt::Value& tmpl) {
     complete(store[key], tmpl);
@@ -245,6 +252,7 @@ double Savedata::num(std::string_view key) const {
 }
 
 void Savedata::setNum(std::string_view key, double v) {
+    if (!std::isfinite(v)) return;  // nothing non-finite reaches the saved state
     myData_.set(key, rt::Value(v));
 }
 
@@ -260,7 +268,7 @@ void Savedata::money(double v) {
 }
 
 int Savedata::gem() const {
-    return myData_.get("gem").toInt();
+    return clampedInt(myData_.get("gem"), 0, GEM_MAX);
 }
 
 void Savedata::gem(double v) {
@@ -364,13 +372,11 @@ void Savedata::setExpBaisokuMaxLv(int step) {
 }
 
 int Savedata::getGotMissionRewardLv(int index) const {
-    const int lv = myData_.get("gotMissionRewardArray")[index].toInt();
     const MissionData* m = index == JINKOU_MISSION_INDEX ? pro_.JinkouMission.get()
                            : index >= 0 && static_cast<size_t>(index) < pro_.missionList.size()
                                ? pro_.missionList[static_cast<size_t>(index)]
                                : nullptr;
-    const int max = m ? m->MAX_MISSIONLV : 0;
-    return std::clamp(lv, 0, max);
+    return clampedInt(myData_.get("gotMissionRewardArray")[index], 0, m ? std::max(m->MAX_MISSIONLV, 0) : 0);
 }
 void Savedata::setGotMissionRewardLv(int index, int level) {
     if (index < 0) return;

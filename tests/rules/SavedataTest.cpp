@@ -51,11 +51,12 @@ TEST_F(SavedataStateTest, FirstStartHasTheDefaultsAndTheMayorsHouse) {
 
 TEST_F(SavedataStateTest, DamagedSaveIsCompletedClampedAndCleaned) {
     game->data.set("money", 1234);
-    game->data.set("gem", kNaN);             // not a number: the default
+    game->data.set("gem", 3e9);              // beyond the cap: read clamped, never wrapped
+    game->data.set("fesCount", kNaN);        // not a number: the default
     game->data.set("futureKey", "kept");     // unknown keys travel along
     game->data.set("buildCounts", nullptr);  // an older save: null where an array belongs
     game->data.set("missionClearsArray", rt::Value::array({rt::Value::array()}));  // too short
-    game->data.set("gotMissionRewardArray", rt::Value::array({999, -3, 999}));
+    game->data.set("gotMissionRewardArray", rt::Value::array({1e10, -3, 999}));
     putCell(2, 2, 99, 99);  // a mayor's code far from the centre
     putCell(9, 3, 99, 99);  // in a central row, outside the central columns
     putCell(3, 3, 57, 1);   // an unknown category
@@ -65,7 +66,9 @@ TEST_F(SavedataStateTest, DamagedSaveIsCompletedClampedAndCleaned) {
     auto sd = make();
 
     EXPECT_EQ(sd->money(), 1234);
-    EXPECT_EQ(sd->gem(), 20);
+    EXPECT_EQ(sd->gem(), 99999);
+    EXPECT_EQ(sd->fesCount(), 0);
+    EXPECT_EQ(sd->myData()["fesCount"].toNumber(), 0);  // the stored value itself was replaced
     EXPECT_EQ(sd->getBuildCounts(4, 16), 0);
     sd->setBuildCounts(2, 3, 1);
     EXPECT_EQ(sd->getBuildCounts(2, 3), 1);
@@ -131,6 +134,8 @@ TEST_F(SavedataStateTest, MoneyAndTicketWritesAreGuarded) {
     EXPECT_EQ(sd->getCmViewCount(), 4);
     sd->setFestaUseTimeStamp(kNaN);
     EXPECT_EQ(sd->getFestaUseTimeStamp(), 0);
+    sd->airship1_lastTouchTime(kNaN);
+    EXPECT_EQ(sd->myData()["airship1_lastTouchTime"].toNumber(), 0);
     sd->setTapMissionLv(0);
     EXPECT_EQ(sd->getTapMissionLv(), 1);
 }
