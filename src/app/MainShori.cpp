@@ -137,6 +137,7 @@ void MainShori::init(const std::string& lang, bool enableDebugLog) {
         app.displayHeight = stage.stageHeight();
         app.displayWidth = 640;
     }
+    kuroobiFlg = false;
     if (app.displayHeight > app.displayHeightMax) {
         app.displayHeight = app.displayHeightMax;
         logInfo("init() @ 黒帯を使用します。");

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "app/AppFixture.h"
+#include "app/MyClickManager.h"
+#include "runtime/NativeApplication.h"
+#include "storage/BaseSharedObject.h"
+#include "support/LogCapture.h"
+
+using city::GameScene;
+using city::MainShori;
+using city::SceneClass;
+using city::TitleScene;
+using testsupport::AppTest;
+
+namespace {
+class SceneFlowTest : public AppTest {
+protected:
+    /// Starts the application and taps the title's start button; answers the frames until the game started.
+    int startGame() {
+        start();
+        EXPECT_GT(runUntilStarted<TitleScene>(), 0);
+        frames(8);  // the overlay fades in and leaves; until then it takes every touch
+        tap(320, 500);
+        return runUntilStarted<GameScene>();
+    }
+    /// One frame `ms` after the previous one.
+    void slowFrame(int64_t ms) {
+        clock_.advance(ms);
+        for (int i = 0; i < 100000 && !loop_.step(); ++i) clock_.advance(1);
+    }
+    rt::NativeApplication& na = rt::NativeApplication::instance();
+};
+}  // namespace
+
+TEST_F(SceneFlowTest, TheStartButtonChangesToTheGameBehindTheOverlay) {
+    start();
+    ASSERT_GT(runUntilStarted<TitleScene>(), 0);
+    tap(320, 900);
+    EXPECT_TRUE(opened.empty()) << "the fading-in overlay still covers the title";
+    frames(8);
+    auto title = app->sceneController->getStartScene();
+    ASSERT_TRUE(app->myClickManager->hitCheck(std::static_pointer_cast<TitleScene>(title)->findChild("movieMC").get()));
+
+    tap(320, 900);  // the privacy-policy button
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], city::SysUtil::privacyPolicyUrl());
+
+    tap(320, 500);  // the title animation is the start button
+    EXPECT_EQ(app->sceneController->getStartClass(), SceneClass::of<TitleScene>())
+        << "acted on in the title's next frame";
+    // Default gate, 80 % over 1 s at 20 fps: 16 frames within 1000 ms, then the new scene starts.
+    EXPECT_EQ(runUntilStarted<GameScene>(), 18);
+    EXPECT_EQ(title->parent(), nullptr);
+    EXPECT_EQ(app->myClickManager->size(), 0u) << "the title's registrations were dropped";
+    EXPECT_TRUE(std::static_pointer_cast<GameScene>(app->sceneController->getStartScene())->isLooping());
+}
+
+TEST_F(SceneFlowTest, TheFrameRateGateWaitsForFramesAtTheRequiredRate) {
+    struct Case {
+        int64_t frameMs;
+        bool starts;
+    };
+    // 16 frames must arrive within 1000 ms of the window's start.
+    for (const Case c : {Case{50, true}, Case{62, true}, Case{70, false}}) {
+        SCOPED_TRACE(c.frameMs);
+        start();
+        ASSERT_GT(runUntilStarted<TitleScene>(), 0);
+        frames(8);
+        tap(320, 500);
+        bool started = false;
+        for (int i = 0; i < 120 && !started; ++i) {
+            slowFrame(c.frameMs);
+            started = app->sceneController->getStartClass() == SceneClass::of<GameScene>();
+        }
+        EXPECT_EQ(started, c.starts);
+        stop();
+    }
+}
+
+TEST_F(SceneFlowTest, ThePolicyAsksForAnInterstitialOnlyAfterTwoMinutes) {
+    start();
+    const SceneClass* title = SceneClass::of<TitleScene>();
+    const SceneClass* game = SceneClass::of<GameScene>();
+    EXPECT_FALSE(app->interAdCheckCallback(nullptr, title));
+    clock_.advance(119'000);
+    EXPECT_FALSE(app->interAdCheckCallback(game, title));
+    clock_.advance(1'000);
+    EXPECT_TRUE(app->interAdCheckCallback(game, title));
+    EXPECT_FALSE(app->interAdCheckCallback(title, game));
+}
+
+TEST_F(SceneFlowTest, PauseAndResumeWithTheWindowRebootAfterFifteenMinutes) {
+    struct Case {
+        int64_t awayMs;
+        const SceneClass* sceneAfter;
+    };
+    for (const Case c : {Case{899'000, SceneClass::of<GameScene>()}, Case{900'000, SceneClass::of<TitleScene>()}}) {
+        SCOPED_TRACE(c.awayMs);
+        ASSERT_GT(startGame(), 0);
+        auto game = std::static_pointer_cast<GameScene>(app->sceneController->getStartScene());
+        clock_.advance(30'000);
+        na.requestDeactivate();
+        pump();
+        EXPECT_EQ(app->chudanFlg, 1);
+        EXPECT_EQ(stage_->frameRate(), 0);
+        EXPECT_FALSE(game->isLooping());
+        EXPECT_EQ(app->so->data.get("System.LastLaunch").toNumber(), rt::wallTimeMs() / 1000);
+        const int played = app->so->data.get("System.PlayTimeSec").toInt();
+        EXPECT_GE(played, 30);
+
+        clock_.advance(c.awayMs);
+        na.requestActivate();
+        pump();
+        EXPECT_EQ(app->chudanFlg, 0);
+        EXPECT_EQ(stage_->frameRate(), 20);
+        EXPECT_EQ(app->so->data.get("System.PlayTimeSec").toInt(), played) << "the time away is not play time";
+        if (c.sceneAfter == SceneClass::of<GameScene>()) {
+            EXPECT_TRUE(game->isLooping());
+            EXPECT_EQ(app->sceneController->getStartClass(), c.sceneAfter);
+        } else {
+            EXPECT_GT(runUntilStarted<TitleScene>(), 0);
+        }
+        stop();
+    }
+}
+
+TEST_F(SceneFlowTest, AProgramPauseIsEndedOnlyByTheProgram) {
+    ASSERT_GT(startGame(), 0);
+    app->mainShori->deactivate();  // around a video ad
+    EXPECT_TRUE(MainShori::chudanSystemFlg);
+    const double lastLaunch = app->so->data.get("System.LastLaunch").toNumber();
+    na.requestDeactivate();  // the player leaves meanwhile
+    clock_.advance(1'000'000);
+    pump();
+    EXPECT_EQ(app->so->data.get("System.LastLaunch").toNumber(), lastLaunch) << "a second pause writes nothing";
+    na.requestActivate();
+    pump();
+    EXPECT_EQ(app->chudanFlg, 1) << "the operating system's resume is ignored";
+    app->mainShori->activate();
+    EXPECT_EQ(app->chudanFlg, 0);
+    EXPECT_FALSE(MainShori::chudanSystemFlg);
+    frames(30);
+    EXPECT_EQ(app->sceneController->getStartClass(), SceneClass::of<GameScene>()) << "no reboot";
+}
+
+TEST_F(SceneFlowTest, ExitFlushesAndEndsWithCodeZero) {
+    testsupport::LogCapture log;
+    ASSERT_GT(startGame(), 0);
+    app->so->data["probe"] = 7;
+    na.requestExit();
+    pump();
+    EXPECT_TRUE(na.exitRequested());
+    EXPECT_EQ(na.exitCode(), 0);
+    EXPECT_TRUE(log.has("[Main] exitCallback() @ アプリ終了。"));
+    stop();
+    start();  // a new run reads what the pause before the exit wrote
+    EXPECT_EQ(app->so->data.get("probe").toInt(), 7);
+}
