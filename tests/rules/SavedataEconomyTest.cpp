@@ -2,6 +2,7 @@
 // derived field data with its bonus cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -206,8 +207,35 @@ TEST_F(SavedataEconomyTest, FootprintsFormBuildingsAndBrokenOnesAreCleared) {
     EXPECT_EQ(sd->FIELD_DB.at(2, 4)->relative, CellData::RELATIVE_TYPE_LEADER);
     EXPECT_EQ(sd->FIELD_DB.at(3, 5)->MY_LEADER, sd->FIELD_DB.at(2, 4));
     for (auto [r, c] : {std::pair{5, 5}, {5, 6}, {6, 5}}) EXPECT_EQ(sd->FIELD_DB.at(r, c)->categoly(), 0);
-    EXPECT_EQ(sd->leadersList[1].size(), 2u);
     EXPECT_EQ(sd->allLeadersList.size(), 2u);  // the mayor's house is not listed
+    ASSERT_EQ(sd->leadersList[1].size(), 2u);
+    EXPECT_EQ(sd->leadersList[1][0], sd->FIELD_DB.at(2, 2));  // grid order while the times are equal
+    sd->FIELD_DB.at(2, 4)->write_time(500);
+    sd->_save();
+    EXPECT_EQ(sd->leadersList[1][0], sd->FIELD_DB.at(2, 4));  // newest placement first
+    EXPECT_EQ(sd->allLeadersList[0], sd->FIELD_DB.at(2, 2));
+}
+
+TEST_F(SavedataEconomyTest, SpecialAreaIsCutAtTheGridEdge) {
+    putCell(5, 5, 4, 2);    // 1 x 1, area 1
+    putCell(1, 17, 4, 2);   // next to the top right corner
+    putCell(12, 2, 4, 13);  // 2 x 2, area 3
+    for (auto [r, c] : {std::pair{12, 3}, {13, 2}, {13, 3}}) putCell(r, c, 4, 13);
+    auto sd = make();
+    auto covered = [&](int r, int c, int lr, int lc) {
+        const auto& l = sd->FIELD_DB.at(r, c)->getCellBonusElements();
+        return std::find(l.begin(), l.end(), sd->FIELD_DB.at(lr, lc)) != l.end();
+    };
+    int count = 0;
+    for (int i = 0; i <= 17; ++i)
+        for (int k = 0; k <= 17; ++k) count += covered(i, k, 5, 5);
+    EXPECT_EQ(count, 9);
+    EXPECT_TRUE(covered(4, 4, 5, 5) && covered(6, 6, 5, 5));
+    EXPECT_TRUE(covered(0, 16, 1, 17) && covered(2, 17, 1, 17));
+    count = 0;
+    for (int i = 0; i <= 17; ++i)
+        for (int k = 0; k <= 17; ++k) count += covered(i, k, 12, 2);
+    EXPECT_EQ(count, 8 * 7);  // rows 9..16, columns -1..6 cut to 0..6
 }
 
 TEST_F(SavedataEconomyTest, BonusCacheFollowsSpecialsReachingOnlyACoveredCell) {
@@ -243,6 +271,16 @@ TEST_F(SavedataEconomyTest, CitySpecialsSetTheCityWideValues) {
     EXPECT_EQ(sd->TAP_SP_BONUS, v);
     EXPECT_EQ(sd->HOUSE_TAP_VALUE, pro->capitalRankMasta.getTapValue(1) * v);
     EXPECT_EQ(sd->FESTA_EXTEND_TIME, 0);
+
+    CellData& statue = *sd->FIELD_DB.at(12, 12);
+    for (auto [lv, tickets] : {std::pair{1, 10}, {10, 10}, {11, 15}, {21, 20}}) {
+        for (auto [r, c] : {std::pair{12, 12}, {12, 13}, {13, 12}, {13, 13}})
+            sd->FIELD_DB.at(r, c)->setProperties(4, 11, lv);
+        sd->_save();
+        EXPECT_EQ(statue.getSpRankupCost(), tickets) << lv;
+        EXPECT_EQ(statue.SP_VALUE(),
+                  pro->getSpBuildingMasta().getEffectBASE(11) + lv * pro->getSpBuildingMasta().getEffectADDING(11));
+    }
 }
 
 }  // namespace
