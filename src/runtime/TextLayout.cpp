@@ -12,20 +12,10 @@ namespace rt {
 
 namespace {
 
-PangoContext* context = nullptr;
-
-// Gives the font caches back at exit, so leak checks see only our own allocations.
-void releaseFonts() {
-    if (context) g_object_unref(context);
-    context = nullptr;
-    pango_cairo_font_map_set_default(nullptr);
-    cairo_debug_reset_static_data();
-}
-
-// One context for every layout: unhinted metrics, so measurements do not depend on the drawing scale.
+// One context for every layout, kept for the whole run (layouts may outlive any owner at exit):
+// unhinted metrics, so measurements do not depend on the drawing scale.
 PangoContext* sharedContext() {
     static PangoContext* ctx = [] {
-        std::atexit(releaseFonts);
         PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
         cairo_font_options_t* fo = cairo_font_options_create();
         cairo_font_options_set_hint_metrics(fo, CAIRO_HINT_METRICS_OFF);
@@ -33,7 +23,6 @@ PangoContext* sharedContext() {
         cairo_font_options_set_antialias(fo, CAIRO_ANTIALIAS_GRAY);
         pango_cairo_context_set_font_options(c, fo);
         cairo_font_options_destroy(fo);
-        context = c;
         return c;
     }();
     return ctx;
@@ -54,12 +43,6 @@ void addAttr(PangoAttrList* list, PangoAttribute* a, size_t start, size_t end) {
 }
 
 }  // namespace
-
-// Fontconfig keeps the configuration it parsed for the life of the process; leak checks of sanitized
-// builds ignore it (weak, so another part of the runtime may supply its own list).
-extern "C" __attribute__((weak, used)) const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig\n";
-}
 
 TextLayout::TextLayout() = default;
 TextLayout::~TextLayout() {
