@@ -14,6 +14,14 @@
 
 namespace rt {
 
+/// Integer types other than bool (bool has its own Value constructor).
+template <class T>
+concept ValueInteger = std::integral<T> && !std::same_as<T, bool>;
+
+/// Pointer types other than text, which would silently convert to bool.
+template <class T>
+concept NonTextPointer = std::is_pointer_v<T> && !std::same_as<std::remove_cv_t<std::remove_pointer_t<T>>, char>;
+
 /// One dynamic value of stored data: undefined, null, Boolean, int, real (Number), text (UTF-8), Array,
 /// anonymous Object, Date and byte array, with the conversions of the game's scripting language.
 ///
@@ -45,9 +53,8 @@ public:
     /// A Boolean.
     Value(bool b) noexcept : kind_(Kind::Bool), p_{.b = b} {}
     /// An int when `v` fits in 32 signed bits, else a real.
-    template <std::integral I>
-    requires(!std::same_as<I, bool>) Value(I v)
-    noexcept {
+    template <ValueInteger I>
+    Value(I v) noexcept {
         if (std::in_range<int32_t>(v)) {
             kind_ = Kind::Int;
             p_.i = static_cast<int32_t>(v);
@@ -65,9 +72,8 @@ public:
     /// Text.
     Value(std::string s);
     /// Pointers other than text would silently become Booleans.
-    template <class T>
-    requires(!std::same_as<std::remove_cv_t<T>, char>) Value(T*)
-    = delete;
+    template <NonTextPointer P>
+    Value(P) = delete;
 
     Value(const Value& other) : kind_(other.kind_ == Kind::Hole ? Kind::Undefined : other.kind_), p_(other.p_) {
         if (owns()) copyPayload(other);

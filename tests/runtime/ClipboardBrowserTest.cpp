@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "runtime/Browser.h"
@@ -11,6 +12,17 @@ TEST(ClipboardTest, HeadlessClipboardKeepsTextInMemory) {
     EXPECT_TRUE(rt::Clipboard::hasText());
     EXPECT_EQ(rt::Clipboard::text(), "AbCd1234");
     rt::Clipboard::setText("");
+}
+
+TEST(ClipboardTest, UsesSdlWhileVideoIsUp) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    rt::Clipboard::setText("QmKey123");
+    EXPECT_EQ(rt::Clipboard::text(), "QmKey123");
+    SDL_SetClipboardText("from elsewhere");
+    EXPECT_EQ(rt::Clipboard::text(), "from elsewhere");
+    rt::Clipboard::setText("");
+    EXPECT_FALSE(rt::Clipboard::hasText());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 TEST(BrowserTest, RecordsAddressesAndOpensNothingUnlessEnabled) {
