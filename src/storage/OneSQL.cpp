@@ -215,6 +215,8 @@ void OneSQL::_open() {
     if (openErrFlg_ != 0) return;
     int code = 0;
     if (!connIns_.isOpen()) {
+        std::error_code ec;  // the engine creates the file, not its directory
+        std::filesystem::create_directories(std::filesystem::path(userDbPath_).parent_path(), ec);
         if (!connIns_.open(userDbPath_, rt::SqlConnection::Mode::ReadWriteCreate).ok()) {
             code = 2;
         } else if (!writeOpenedOnce_) {
