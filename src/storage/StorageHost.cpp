@@ -1,5 +1,8 @@
 #include "storage/StorageHost.h"
 
+#include "storage/MfoAlertDialog.h"
+#include "storage/OneSQLErrorScreen.h"
+
 namespace city {
 
 namespace {
@@ -13,6 +16,16 @@ StorageHost& StorageHost::current() {
 
 void StorageHost::install(StorageHost* host) {
     installed = host;
+}
+
+std::shared_ptr<ResetDialogScreen> StorageHost::makeResetDialog() {
+    rt::DisplayObjectContainer* r = root();
+    return r ? MfoAlertDialog::create(r) : nullptr;
+}
+
+std::shared_ptr<SqlErrorScreen> StorageHost::makeSqlErrorScreen() {
+    rt::DisplayObjectContainer* r = root();
+    return r ? std::make_shared<OneSQLErrorScreen>(r) : nullptr;
 }
 
 }  // namespace city
