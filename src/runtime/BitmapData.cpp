@@ -174,8 +174,7 @@ void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTr
                       bool smoothing) {
     if (!surface_) return;
     cairo_t* cr = cairo_create(surface_);
-    Renderer::renderSubtree(cr, source, matrix, colorTransform, smoothing ? StageQuality::High : StageQuality::Medium,
-                            1);
+    Renderer::renderSubtree(cr, source, matrix, colorTransform, smoothing ? StageQuality::Best : StageQuality::High, 1);
     cairo_destroy(cr);
 }
 

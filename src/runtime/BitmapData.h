@@ -47,6 +47,7 @@ public:
                     bool mergeAlpha = false);
     /// Draws `source` and its descendants over the picture. The source's own transform, colour
     /// transform and visibility are ignored; `matrix` and `colorTransform` are applied instead.
+    /// With `smoothing`, smoothed bitmaps inside use the best (slowest) filter; otherwise bilinear.
     void draw(DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& colorTransform = {},
               bool smoothing = false);
     /// Draws another picture over this one.

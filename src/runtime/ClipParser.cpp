@@ -443,10 +443,6 @@ bool ClipParser::parse(const std::string& json, const std::string& fileName, con
                 at.error("bitmap needs a file, or a width and height of 1 to 4096");
                 continue;
             }
-            if (b.file.find("..") != std::string::npos || (!b.file.empty() && b.file[0] == '/')) {
-                at.error("bitmap file must lie inside the library folder");
-                continue;
-            }
             bitmaps.emplace(name, std::move(b));
         }
     }

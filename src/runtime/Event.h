@@ -48,6 +48,8 @@ public:
     static constexpr const char* EXITING = "exiting";
     static constexpr const char* COMPLETE = "complete";
     static constexpr const char* RESIZE = "resize";
+    /// Sent to the stage when the pointer leaves the window.
+    static constexpr const char* MOUSE_LEAVE = "mouseLeave";
 
 private:
     std::string type_;

@@ -5,6 +5,7 @@
 #include "runtime/Clock.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/MainThread.h"
+#include "runtime/NativeApplication.h"
 #include "runtime/Stage.h"
 #include "runtime/Timers.h"
 
@@ -20,6 +21,7 @@ bool FrameLoop::step() {
     const bool due = fps > 0 && now >= nextDueMs_;
     pumpMain();
     if (onInput) onInput(due);
+    NativeApplication::instance().deliverQueued();
     timers().runDue();
     if (!due || stage_.frameRate() <= 0) return false;
     ++frames_;

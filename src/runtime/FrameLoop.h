@@ -7,7 +7,8 @@ namespace rt {
 class Stage;
 
 /// The one-thread main loop, one iteration per `step()`:
-///  1. rt::pumpMain(), then `onInput` (queued input and lifecycle events);
+///  1. rt::pumpMain(), then `onInput` (the back-end's queued input), then the queued lifecycle
+///     events (NativeApplication::deliverQueued);
 ///  2. rt::timers().runDue();
 ///  and, when a frame is due:
 ///  3. advanceTimeline over the display list; 4. ENTER_FRAME to every listening display object;
@@ -19,7 +20,7 @@ class FrameLoop {
 public:
     explicit FrameLoop(Stage& stage) : stage_(stage) {}
 
-    /// Step 1 after pumpMain; `frameDue` tells whether this iteration runs a frame.
+    /// Step 1 after pumpMain, before the lifecycle events; `frameDue` tells whether this iteration runs a frame.
     std::function<void(bool frameDue)> onInput;
     /// Step 6.
     std::function<void()> onRender;

@@ -189,8 +189,13 @@ public:
             } else if (c == '&') {
                 size_t j = i;
                 if (auto e = entity(s, j)) {
-                    text += *e;
                     i = j;
+                    if (*e == "\n" || *e == "\r") {  // an encoded line break breaks the line too
+                        flushText();
+                        breakLine();
+                    } else {
+                        text += *e;
+                    }
                     continue;
                 }
             } else if (c == '\r' || c == '\n') {
@@ -203,6 +208,13 @@ public:
             ++i;
         }
         flushText();
+        // An empty last paragraph is written in the format of the break before it: give that break
+        // the paragraph's format, so the written form reads back as itself.
+        if (pendingBreak_ && atParagraphStart_ && !out_.empty() && out_.back().text.back() == '\r' &&
+            !(out_.back().format == pendingFormat_)) {
+            out_.back().text.pop_back();
+            out_.push_back({"\r", pendingFormat_});
+        }
         HtmlText::normalise(out_);
         return std::move(out_);
     }

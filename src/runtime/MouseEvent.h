@@ -22,8 +22,8 @@ public:
     /// The pointer left the object and all its descendants (no bubbling).
     static constexpr const char* ROLL_OUT = "rollOut";
     static constexpr const char* MOUSE_WHEEL = "mouseWheel";
-    /// Sent to the stage when the pointer leaves the window.
-    static constexpr const char* MOUSE_LEAVE = "mouseLeave";
+    /// Sent to the stage when the pointer leaves the window (the same as Event::MOUSE_LEAVE).
+    static constexpr const char* MOUSE_LEAVE = Event::MOUSE_LEAVE;
 
     /// True for the types that bubble (all but the roll events).
     static bool bubblesByDefault(const std::string& type) { return type != ROLL_OVER && type != ROLL_OUT; }

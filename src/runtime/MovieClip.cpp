@@ -189,16 +189,17 @@ void MovieClip::syncLayer(size_t i) {
         addChildAt(element, index);
     }
     if (element->parent() != this) return;  // taken out by code: the timeline leaves it out
-    // The timeline sets a transform only when its own value changes, so changes made by code stay.
+    // The timeline sets each property only when its own value for it changes (or the element is new),
+    // so what code changed stays unless the timeline animates that very property.
     const ClipSymbol::Transform t = layer.transformAt(frame_);
-    if (applied_[i] && *applied_[i] == t) return;
-    element->setX(t.x);
-    element->setY(t.y);
-    element->setRotation(t.rotation);
-    element->setScaleX(t.scaleX);
-    element->setScaleY(t.scaleY);
-    element->setAlpha(t.alpha);
-    element->setVisible(t.visible);
+    const auto& was = applied_[i];
+    if (!was || was->x != t.x) element->setX(t.x);
+    if (!was || was->y != t.y) element->setY(t.y);
+    if (!was || was->rotation != t.rotation) element->setRotation(t.rotation);
+    if (!was || was->scaleX != t.scaleX) element->setScaleX(t.scaleX);
+    if (!was || was->scaleY != t.scaleY) element->setScaleY(t.scaleY);
+    if (!was || was->alpha != t.alpha) element->setAlpha(t.alpha);
+    if (!was || was->visible != t.visible) element->setVisible(t.visible);
     applied_[i] = t;
 }
 

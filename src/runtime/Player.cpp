@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <thread>
 
 #include "runtime/ApplicationDescriptor.h"
 #include "runtime/BitmapData.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr long kHeadlessDefaultFrames = 100;
 constexpr int64_t kPausedTickMs = 50;
 constexpr int64_t kMaxWaitMs = 10;  // pollers (HTTP, audio completions) run at least this often
+constexpr int64_t kSpinMs = 2;      // the last milliseconds before a frame are yielded, not slept
 
 std::atomic<bool> gSignalled{false};
 void onSignal(int) {
@@ -55,7 +57,6 @@ Player::~Player() {
         std::signal(SIGTERM, SIG_DFL);
         std::signal(SIGINT, SIG_DFL);
     }
-    stage_->removeChildren();
     backend_.reset();
 }
 
@@ -133,7 +134,6 @@ void Player::onInput(bool frameDue) {
         runScript();
         if (frameDue) input_.onFrame();
     }
-    app.deliverQueued();
     if (ticked && !frameDue) takeDueScreenshots();
 }
 
@@ -236,7 +236,14 @@ bool Player::iterate() {
         if (wait < 0 || wait > kMaxWaitMs) wait = kMaxWaitMs;
         const int64_t next = timers().nextDueMs();
         if (next >= 0) wait = std::min(wait, std::max<int64_t>(0, next - getTimer()));
-        backend_->waitMs(wait);
+        if (wait > kSpinMs) {
+            backend_->waitMs(wait - kSpinMs);
+        } else {
+            // Sleeping wakes up late by a fraction of a millisecond; yielding the last stretch starts
+            // the frame right on its millisecond, so frame times read in the frame keep the exact cadence.
+            const int64_t until = getTimer() + kSpinMs + 1;
+            while (loop_.msUntilNextFrame() > 0 && getTimer() < until) std::this_thread::yield();
+        }
     }
     return true;
 }

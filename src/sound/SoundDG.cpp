@@ -1,11 +1,17 @@
 #include "sound/SoundDG.h"
 
 #include "app/Main.h"
+#include "sound/SoundMaster.h"
 
 namespace city {
+
 namespace {
 Main* gRegistered = nullptr;
+
+SoundMaster* master() {
+    return gRegistered ? gRegistered->soundMaster.get() : nullptr;
 }
+}  // namespace
 
 void SoundDG::regist() {
     gRegistered = Main::getInstance();
@@ -13,6 +19,42 @@ void SoundDG::regist() {
 
 Main* SoundDG::registered() {
     return gRegistered;
+}
+
+void SoundDG::addBGM(const std::string& name, const std::string& asset, double startTime, int loops, double volume) {
+    if (SoundMaster* m = master()) m->sm->addBGM(name, asset, startTime, loops, volume);
+}
+
+void SoundDG::addSE(const std::string& name, const std::string& asset, double startTime, int loops, double volume) {
+    if (SoundMaster* m = master()) m->sm->addSE(name, asset, startTime, loops, volume);
+}
+
+void SoundDG::setLoopFade(const std::string& name, int ms) {
+    if (SoundMaster* m = master()) m->sm->setLoopFedeBGM(name, ms);
+}
+
+void SoundDG::playSE(const std::string& name) {
+    if (SoundMaster* m = master()) m->playSE(name);
+}
+
+void SoundDG::playBGM(const std::string& name) {
+    if (SoundMaster* m = master()) m->playBGM(name);
+}
+
+void SoundDG::stopBGM() {
+    if (SoundMaster* m = master()) m->stopBGM();
+}
+
+void SoundDG::stopSE(const std::string& name) {
+    if (SoundMaster* m = master()) m->stopSE(name);
+}
+
+void SoundDG::playFadeBGM(const std::string& name) {
+    if (SoundMaster* m = master()) m->playFadeBGM(name, 1000);
+}
+
+void SoundDG::stopFadeBGM() {
+    if (SoundMaster* m = master()) m->stopFadeBGM(1000);
 }
 
 }  // namespace city

@@ -4,72 +4,95 @@
 #include "storage/BaseSharedObject.h"
 
 namespace city {
+
 namespace {
 struct Entry {
     const char* name;
     const char* asset;
-    double startMs;
+    double startTime;
     int loops;
     double volume;
 };
 
-constexpr Entry kEffects[] = {
-    {"click", "ClickSound", 0, 1, 1},
-    {"sub_click", "SubClickSound", 0, 1, 1},
-    {"paper", "PaperSound", 0, 1, 1},
-    {"stamp", "StampSound", 0, 1, 1},
-    {"casher", "CashSound", 0, 1, 1},
-    {"coin", "CoinSound", 0, 1, 1},
-    {"cancel", "CancelSound", 0, 1, 1},
-    {"sub_cancel", "CancelSubSound", 0, 1, 1},
-    {"break1", "Break1Sound", 0, 1, 1},
-    {"break2", "Break2Sound", 0, 1, 1},
-    {"constructing", "ConstructSound", 0, 1, 1},
-    {"putobject", "PutObjSound", 0, 1, 1},
-    {"present", "PresentSound", 0, 1, 1},
-    {"notice", "NoticeSound", 0, 1, 1},
-    {"moveAssist", "MoveSound", 0, 1, 1},
-    {"tab", "TabSound", 0, 1, 1},
-    {"receive", "ReceiveSound", 0, 1, 1},
-    {"clap", "ClapsSound", 0, 1, 1},
-    {"kansei", "KanseiSound", 0, 1, 1},
-    {"firework", "FireworkSound", 0, 1, 1},
-    {"warning", "WarningSound", 0, 1, 1},
-    {"jump", "JumpSound", 0, 1, 0.7},
-    {"onecall", "CallSound", 0, 1, 1},
-    {"navi", "NaviSound", 0, 1, 1},
-    {"airship", "AirshipTapSound", 0, 1, 1},
-    {"news", "NewsSound", 0, 1, 1},
-    {"jingle_levelup", "JingleLvupSound", 0, 1, 1},
-    {"e2", "E2Sound", 0, 1, 1},
-    {"e3", "E3Sound", 0, 1, 1},
-    {"e4", "E4Sound", 0, 1, 1},
-    {"e5", "E5Sound", 0, 1, 1},
-    {"e6", "E6Sound", 0, 1, 1},
-    {"e7", "E7Sound", 0, 1, 1},
-    {"e8", "E8Sound", 0, 1, 1},
-    {"e9", "E9Sound", 0, 1, 1},
-    {"call", "CallSound", 0, 100000, 1},
+using M = MySoundManager;
+using S = SoundMaster;
+
+// Plays per start of the musics and of the ring: endless in practice.
+constexpr int kEndless = 100000;
+
+// Every effect starts at offset 0.
+const Entry kEffects[] = {
+    {S::SE_CLICK, "ClickSound", 0, 1, M::VOLME_100},
+    {S::SE_CLICK_SUB, "SubClickSound", 0, 1, M::VOLME_100},
+    {S::SE_PAPER, "PaperSound", 0, 1, M::VOLME_100},
+    {S::SE_STAMP, "StampSound", 0, 1, M::VOLME_100},
+    {S::SE_CASHER, "CashSound", 0, 1, M::VOLME_100},
+    {S::SE_COIN, "CoinSound", 0, 1, M::VOLME_100},
+    {S::SE_CANCEL, "CancelSound", 0, 1, M::VOLME_100},
+    {S::SE_CANCEL_SUB, "CancelSubSound", 0, 1, M::VOLME_100},
+    {S::SE_BREAK_1, "Break1Sound", 0, 1, M::VOLME_100},
+    {S::SE_BREAK_2, "Break2Sound", 0, 1, M::VOLME_100},
+    {S::SE_CONSTRUCTING, "ConstructSound", 0, 1, M::VOLME_100},
+    {S::SE_PUT_OBJECT, "PutObjSound", 0, 1, M::VOLME_100},
+    {S::SE_PRESENT, "PresentSound", 0, 1, M::VOLME_100},
+    {S::SE_NOTICE, "NoticeSound", 0, 1, M::VOLME_100},
+    {S::SE_MOVE_ASSIST, "MoveSound", 0, 1, M::VOLME_100},
+    {S::SE_TAB_CHANGE, "TabSound", 0, 1, M::VOLME_100},
+    {S::SE_RECEIVE, "ReceiveSound", 0, 1, M::VOLME_100},
+    {S::SE_CLAP, "ClapsSound", 0, 1, M::VOLME_100},
+    {S::SE_KANSEI, "KanseiSound", 0, 1, M::VOLME_100},
+    {S::SE_FIREWORK, "FireworkSound", 0, 1, M::VOLME_100},
+    {S::SE_WARNING, "WarningSound", 0, 1, M::VOLME_100},
+    {S::SE_JUMP, "JumpSound", 0, 1, M::VOLME_70},
+    {S::SE_ONE_CALL, "CallSound", 0, 1, M::VOLME_100},
+    {S::SE_NAVI, "NaviSound", 0, 1, M::VOLME_100},
+    {S::SE_AIRSHIPTAP, "AirshipTapSound", 0, 1, M::VOLME_100},
+    {S::SE_NEWS, "NewsSound", 0, 1, M::VOLME_100},
+    {S::JINGLE_LEVELUP, "JingleLvupSound", 0, 1, M::VOLME_100},
+    {S::SE_E2, "E2Sound", 0, 1, M::VOLME_100},
+    {S::SE_E3, "E3Sound", 0, 1, M::VOLME_100},
+    {S::SE_E4, "E4Sound", 0, 1, M::VOLME_100},
+    {S::SE_E5, "E5Sound", 0, 1, M::VOLME_100},
+    {S::SE_E6, "E6Sound", 0, 1, M::VOLME_100},
+    {S::SE_E7, "E7Sound", 0, 1, M::VOLME_100},
+    {S::SE_E8, "E8Sound", 0, 1, M::VOLME_100},
+    {S::SE_E9, "E9Sound", 0, 1, M::VOLME_100},
+    {S::SE_CALLING, "CallSound", 0, kEndless, M::VOLME_100},
 };
 
-constexpr Entry kMusics[] = {
-    {"bgm_title", "TitleSound", 0, 100000, 0.5},    {"bgm_1", "Bgm1Sound", 90, 100000, 0.5},
-    {"bgm_2", "Bgm2Sound", 0, 100000, 0.8},         {"bgm_3", "Bgm3Sound", 0, 100000, 0.8},
-    {"bgm_4", "Bgm4Sound", 0, 100000, 0.8},         {"bgm_lvup", "BgmLvupSound", 0, 100000, 0.8},
-    {"bgm_festa", "BgmFestaSound", 0, 100000, 0.8},
+const Entry kMusics[] = {
+    {S::BGM_TITLE, "TitleSound", 0, kEndless, M::VOLME_50},    {S::BGM_1, "Bgm1Sound", 90, kEndless, M::VOLME_50},
+    {S::BGM_2, "Bgm2Sound", 0, kEndless, M::VOLME_80},         {S::BGM_3, "Bgm3Sound", 0, kEndless, M::VOLME_80},
+    {S::BGM_4, "Bgm4Sound", 0, kEndless, M::VOLME_80},         {S::BGM_LVUP, "BgmLvupSound", 0, kEndless, M::VOLME_80},
+    {S::BGM_FESTA, "BgmFestaSound", 0, kEndless, M::VOLME_80},
 };
-
 }  // namespace
 
-SoundMaster::SoundMaster(Main* main) : sm(std::make_unique<MySoundManager>(main)), main_(main) {
-    for (const Entry& e : kEffects) sm->addSE(e.name, e.asset, e.startMs, e.loops, e.volume);
-    for (const Entry& e : kMusics) sm->addBGM(e.name, e.asset, e.startMs, e.loops, e.volume);
+namespace {
+/// A store of `main`, or an empty one that keeps nothing when there is no application object.
+std::shared_ptr<BaseSharedObject> storeOf(Main* main, std::shared_ptr<BaseSharedObject> Main::*store) {
+    if (main && main->*store) return main->*store;
+    auto none = std::make_shared<BaseSharedObject>();
+    none->data = rt::Value::object();
+    return none;
+}
+}  // namespace
+
+SoundMaster::SoundMaster(Main* main)
+    : SoundMaster(
+          storeOf(main, &Main::so), storeOf(main, &Main::system_so), [main] { return main && main->chudanFlg == 1; },
+          main ? main->fps : 20) {}
+
+SoundMaster::SoundMaster(std::shared_ptr<BaseSharedObject> so, std::shared_ptr<BaseSharedObject> system_so,
+                         MySoundManager::PausedQuery paused, int fps)
+    : sm(std::make_unique<MySoundManager>(std::move(so), std::move(paused), fps)), system_so_(std::move(system_so)) {
+    for (const Entry& e : kEffects) sm->addSE(e.name, e.asset, e.startTime, e.loops, e.volume);
+    for (const Entry& e : kMusics) sm->addBGM(e.name, e.asset, e.startTime, e.loops, e.volume);
     muteSet();
 }
 
 void SoundMaster::muteSet() {
-    const bool off = main_ && main_->system_so && main_->system_so->data.get("soundNg").toInt() == 1;
-    if (off) {
+    if (system_so_->data.get("soundNg").toInt() == 1) {
         sm->volOffBGM();
         sm->volOffSE();
     } else {
@@ -81,22 +104,18 @@ void SoundMaster::muteSet() {
 void SoundMaster::playGameBGM(int bgmNo) {
     switch (bgmNo) {
         case 2:
-            playBGM(BGM_2);
+            sm->playBGM(BGM_2);
             break;
         case 3:
-            playBGM(BGM_3);
+            sm->playBGM(BGM_3);
             break;
         case 4:
-            playBGM(BGM_4);
+            sm->playBGM(BGM_4);
             break;
         default:
-            playBGM(BGM_1);
+            sm->playBGM(BGM_1);
             break;
     }
-}
-
-void SoundMaster::initMasterVolume() {
-    sm->changeMasterVol();
 }
 
 }  // namespace city

@@ -6,12 +6,15 @@
 
 namespace city {
 
+class BaseSharedObject;
 class Main;
 
-/// The game's sound registry and facade: registers every effect and music under its name, applies
-/// the player's sound-off setting and forwards to the sound engine `sm`.
+/// The game's table of sounds and its flat sound interface: creates the engine `sm`, registers the 36
+/// effects and 7 musics under the names below, applies the player's sound-off setting ("soundNg" of the
+/// system store) and forwards the rest to `sm`, whose refusals while paused and for unknown names apply.
 class SoundMaster {
 public:
+    // Effects, in the order of registration.
     static constexpr const char* SE_CLICK = "click";
     static constexpr const char* SE_CLICK_SUB = "sub_click";
     static constexpr const char* SE_PAPER = "paper";
@@ -39,7 +42,17 @@ public:
     static constexpr const char* SE_AIRSHIPTAP = "airship";
     static constexpr const char* SE_NEWS = "news";
     static constexpr const char* JINGLE_LEVELUP = "jingle_levelup";
+    static constexpr const char* SE_E2 = "e2";
+    static constexpr const char* SE_E3 = "e3";
+    static constexpr const char* SE_E4 = "e4";
+    static constexpr const char* SE_E5 = "e5";
+    static constexpr const char* SE_E6 = "e6";
+    static constexpr const char* SE_E7 = "e7";
+    static constexpr const char* SE_E8 = "e8";
+    static constexpr const char* SE_E9 = "e9";
+    /// The endless telephone ring of the tutorial (same asset as "onecall").
     static constexpr const char* SE_CALLING = "call";
+    // Musics, in the order of registration.
     static constexpr const char* BGM_TITLE = "bgm_title";
     static constexpr const char* BGM_1 = "bgm_1";
     static constexpr const char* BGM_TUTORIAL = "bgm_1";
@@ -49,37 +62,63 @@ public:
     static constexpr const char* BGM_LVUP = "bgm_lvup";
     static constexpr const char* BGM_FESTA = "bgm_festa";
 
-    /// Registers every sound, then switches music and effects off when the system store's "soundNg" is 1.
+    /// The application's sound table: volumes in `so` of `main`, the sound-off setting in its
+    /// `system_so`, refusals while its `chudanFlg` is 1 and the save delay of its `fps`.
     explicit SoundMaster(Main* main);
-
-    /// Applies the system store's "soundNg" again (1: off; otherwise on).
-    void muteSet();
-    /// Applies the stored master music and effect volumes to every sound.
-    void initMasterVolume();
-    /// Stops the current music and plays the named one (not while paused, nor when it is current).
-    void playBGM(const std::string& name) { sm->playBGM(name); }
-    /// Plays the game music of a number: "bgm_1" to "bgm_4" for 1 to 4, "bgm_1" for any other.
-    void playGameBGM(int bgmNo);
-    /// Stops the current music (not while paused).
-    void stopBGM() { sm->stopBGM(); }
-    /// Plays the named effect (not while paused).
-    void playSE(const std::string& name) { sm->playSE(name); }
-    /// Stops every effect (not while paused).
-    void stopSEAll() { sm->stopSEAll(); }
-    /// Suspends the music; `fromSystem` records the suspension as the system's.
-    void chudanBGM(bool fromSystem = false) { sm->chudanBGM(fromSystem); }
-    /// Suspends every effect.
-    void chudanSEAll(bool fromSystem = false) { sm->chudanSEAll(fromSystem); }
-    /// Clears a music suspension; with none left the current music plays on.
-    void rePlayBGM(bool fromSystem = false) { sm->rePlayBGM(fromSystem); }
-    /// Clears an effect suspension; with none left every suspended effect plays on.
-    void rePlaySEAll(bool fromSystem = false) { sm->rePlaySEAll(fromSystem); }
+    /// Creates `sm` over the main store `so` (volumes; flushed `fps` frames after the last change),
+    /// registers every sound and applies "soundNg" of `system_so`; `paused` tells when to refuse.
+    SoundMaster(std::shared_ptr<BaseSharedObject> so, std::shared_ptr<BaseSharedObject> system_so,
+                MySoundManager::PausedQuery paused, int fps);
 
     /// The sound engine.
     std::unique_ptr<MySoundManager> sm;
 
+    /// Applies the sound-off setting again: "soundNg" 1 switches music and effects off, anything else on.
+    void muteSet();
+    /// Gives every record its stored category volume.
+    void initMasterVolume() { sm->changeMasterVol(); }
+    /// Plays the game music of number 1 to 4; any other number plays "bgm_1".
+    void playGameBGM(int bgmNo);
+    /// Stops the tutorial's ring "call".
+    void stopLoopSE() { sm->stopSE(SE_CALLING); }
+
+    // Forwarders: the operations of `sm` of the same names, with their refusals.
+    void playBGM(const std::string& name) { sm->playBGM(name); }
+    void playFadeBGM(const std::string& name, int ms = 1000) { sm->playFadeBGM(name, ms); }
+    void stopBGM() { sm->stopBGM(); }
+    void stopFadeBGM(int ms = 1000) { sm->stopFadeBGM(ms); }
+    void chudanBGM(bool fromSystem = false) { sm->chudanBGM(fromSystem); }
+    void rePlayBGM(bool fromSystem = false) { sm->rePlayBGM(fromSystem); }
+    void volOffBGM() { sm->volOffBGM(); }
+    void volOnBGM() { sm->volOnBGM(); }
+    void resetBGM(const std::string& name) { sm->resetBGM(name); }
+    void clearBGM(const std::string& name) { sm->clearBGM(name); }
+    void clearBGMAll() { sm->clearBGMAll(); }
+    void playSE(const std::string& name) { sm->playSE(name); }
+    void stopSE(const std::string& name) { sm->stopSE(name); }
+    void stopSEAll() { sm->stopSEAll(); }
+    void chudanSEAll(bool fromSystem = false) { sm->chudanSEAll(fromSystem); }
+    void rePlaySEAll(bool fromSystem = false) { sm->rePlaySEAll(fromSystem); }
+    void volOffSE() { sm->volOffSE(); }
+    void volOnSE() { sm->volOnSE(); }
+    void resetSE(const std::string& name) { sm->resetSE(name); }
+    void clearSE(const std::string& name) { sm->clearSE(name); }
+    void clearSEAll() { sm->clearSEAll(); }
+    void changeDefaultBgmVol(const std::string& name, double volume) { sm->changeDefaultBgmVol(name, volume); }
+    void changeDefaultSeVol(const std::string& name, double volume) { sm->changeDefaultSeVol(name, volume); }
+    double getBgmDefaultVolPer(const std::string& name) const { return sm->getBgmDefaultVolPer(name); }
+    double getSeDefaultVolPer(const std::string& name) const { return sm->getSeDefaultVolPer(name); }
+    double getBgmCurrentVolPer(const std::string& name) const { return sm->getBgmCurrentVolPer(name); }
+    double getSeCurrentVolPer(const std::string& name) const { return sm->getSeCurrentVolPer(name); }
+    double bgmVol() const { return sm->bgmVol(); }
+    void setBgmVol(double v) { sm->setBgmVol(v); }
+    double seVol() const { return sm->seVol(); }
+    void setSeVol(double v) { sm->setSeVol(v); }
+    double masterVol() { return sm->masterVol(); }
+    void setMasterVol(double v) { sm->setMasterVol(v); }
+
 private:
-    Main* main_;
+    std::shared_ptr<BaseSharedObject> system_so_;
 };
 
 }  // namespace city

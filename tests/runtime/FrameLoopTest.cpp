@@ -137,7 +137,6 @@ TEST_F(FrameLoopTest, ExitSendsDeactivateThenExitingByPriority) {
         log.push_back("exiting");
         app.exit(3);
     });
-    loop_.onInput = [&](bool) { app.deliverQueued(); };
     app.requestDeactivate();
     app.requestDeactivate();  // no change: no second event
     app.requestActivate();

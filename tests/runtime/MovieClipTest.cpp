@@ -171,10 +171,12 @@ TEST_F(MovieClipTest, KeyFramesInterpolateAndCodeChangesStay) {
     auto mover = clip->child("mover");
     auto still = clip->child("still");
     EXPECT_DOUBLE_EQ(still->x(), 7);
-    still->setX(50);  // moved by code: the timeline never sets it again
+    still->setX(50);           // moved by code: the timeline never sets it again
+    mover->setVisible(false);  // hidden by code while the timeline moves it: it stays hidden
     clip->gotoAndStop(3);
     EXPECT_DOUBLE_EQ(mover->x(), 50);
     EXPECT_DOUBLE_EQ(mover->alpha(), 0.75);
+    EXPECT_FALSE(mover->visible());
     clip->gotoAndStop(6);
     EXPECT_DOUBLE_EQ(mover->x(), 100);
     EXPECT_DOUBLE_EQ(mover->alpha(), 0.5);

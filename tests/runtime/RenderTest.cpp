@@ -8,6 +8,7 @@
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
+#include "runtime/DeviceProfile.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/Player.h"
 #include "runtime/Renderer.h"
@@ -168,6 +169,7 @@ TEST(HeadlessProgramTest, ScriptedTapAndScreenshotOfTheTestScene) {
     }
     EXPECT_EQ(exitings, 1);
     NativeApplication::instance().reset();
+    DeviceProfile::setCurrent(DeviceProfile::desktop());
     auto png = BitmapData::fromPng(shot);
     ASSERT_NE(png, nullptr);
     EXPECT_EQ(png->width(), 640);

@@ -40,6 +40,11 @@ TEST(HtmlTextTest, ReadsBackInOneStableForm) {
          R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="20" COLOR="#000000">x &lt;&amp;&gt; あ </FONT>)"
          R"(<FONT FACE="_ゴシック" SIZE="20" COLOR="#000000" LETTERSPACING="-3">y</FONT>)"
          R"(<FONT FACE="IPAGothic" SIZE="20" COLOR="#000000"> 1 &lt; 2</FONT></P>)"},
+        // An encoded line break breaks the line; an empty last paragraph keeps its own format.
+        {"a&#10;b<P><FONT COLOR='#00FF00'></FONT></P>",
+         R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="20" COLOR="#000000">a</FONT></P>)"
+         R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="20" COLOR="#000000">b</FONT></P>)"
+         R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="20" COLOR="#00FF00"></FONT></P>)"},
         // An empty paragraph keeps its size; an unclosed tag at the end is text.
         {"<P><FONT SIZE=\"30\"></FONT></P><P>b <i",
          R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="30" COLOR="#000000"></FONT></P>)"
