@@ -10,8 +10,9 @@ StorageHost* installed = nullptr;
 }  // namespace
 
 StorageHost& StorageHost::current() {
-    static StorageHost fallback;
-    return installed ? *installed : fallback;
+    // Never destroyed: stores released during static destruction may still ask for it.
+    static StorageHost* fallback = new StorageHost;
+    return installed ? *installed : *fallback;
 }
 
 void StorageHost::install(StorageHost* host) {
