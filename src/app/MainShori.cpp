@@ -11,6 +11,7 @@
 #include "runtime/Clock.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/Mixer.h"
+#include "runtime/Multitouch.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
@@ -84,7 +85,7 @@ void MainShori::init(const std::string& lang, bool enableDebugLog) {
 
     migration = std::make_unique<Migration>();
     if (app.so) {
-        app.so->data = migration->migrate(app.so->data);
+        migration->migrate(app.so->data);
         app.so->flush();
     }
 
@@ -98,7 +99,7 @@ void MainShori::init(const std::string& lang, bool enableDebugLog) {
     airVer = getAirVerFromManifest();
     vNo = getAppVerFromManifest();
 
-    // Touch-point input: the runtime always delivers touch points besides the primary pointer.
+    rt::Multitouch::setInputMode(rt::MultitouchInputMode::TouchPoint);
     if (Device::isIos()) {
         rt::NativeApplication::instance().setSystemIdleMode("keepAwake");
         rt::NativeApplication::instance().setAudioPlaybackMode("ambient");

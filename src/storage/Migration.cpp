@@ -13,7 +13,7 @@ rt::Value equalsOne(const rt::Value& v) {
 }
 }  // namespace
 
-Migration::Migration(bool, IFLogger*) {
+Migration::Migration(bool enableDebugLog, IFLogger* logger) : BaseClass("Migration", enableDebugLog, logger) {
     batchList_.push_back(&Migration::doBatch000);
 }
 

@@ -2,16 +2,15 @@
 #include <functional>
 #include <vector>
 
+#include "frameloft/core/BaseClass.h"
 #include "runtime/Value.h"
 
 namespace city {
 
-class IFLogger;
-
 /// Converts the main store's record from the old plain keys to the "System." keys in numbered
 /// batches, once each: "System.MigrationNo" holds the number of batches applied and only grows.
 /// Works on the record in memory; the caller flushes the store.
-class Migration {
+class Migration : public BaseClass {
 public:
     /// Builds the batch list (the log name is "Migration"; nothing is ever logged).
     explicit Migration(bool enableDebugLog = false, IFLogger* logger = nullptr);

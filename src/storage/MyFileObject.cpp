@@ -389,7 +389,7 @@ void MyFileObject::subscribe() {
 
 void MyFileObject::unsubscribe() {
     // The dispatcher may be gone already; the listeners then lapsed with it (weak owner).
-    if (stage_ && stage_ == StorageHost::current().lifecycle())
+    if (stage_ && !listenerIds_.empty() && stage_ == StorageHost::current().lifecycle())
         for (uint64_t id : listenerIds_) stage_->removeEventListener(id);
     listenerIds_.clear();
     stage_ = nullptr;

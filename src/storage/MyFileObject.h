@@ -165,7 +165,7 @@ private:
     bool hasRoot_ = false;
     rt::EventDispatcher* stage_ = nullptr;  ///< where the four application listeners are subscribed
     std::vector<uint64_t> listenerIds_;
-    std::unique_ptr<ResetDialogScreen> alertDialog_;
+    std::shared_ptr<ResetDialogScreen> alertDialog_;
     rt::Lifetime life_;
 };
 

@@ -173,7 +173,7 @@ private:
     bool SD_ = false;
     bool writeOpenedOnce_ = false;
     bool traceFlush_ = false;
-    std::unique_ptr<SqlErrorScreen> errScreen_;
+    std::shared_ptr<SqlErrorScreen> errScreen_;
     std::string errMessage_;
     std::string errButtonText_;
     std::function<void()> errLastFunc_;

@@ -33,8 +33,6 @@ protected:
         ::setenv("POLKAMORE_DOMAIN", "127.0.0.1:9", 1);
         city::SysUtil::setUrlOpener([this](const std::string& url) { opened.push_back(url); });
         resetRun();
-        // As the program does in frame step 1: lifecycle requests become notifications.
-        loop_.onInput = [](bool) { rt::NativeApplication::instance().deliverQueued(); };
     }
     ~AppTest() override {
         stop();

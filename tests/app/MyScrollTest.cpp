@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/AppFixture.h"
 #include "app/MyScroll.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Shape.h"
-#include "support/StageFixture.h"
 
 using city::MyScroll;
 
@@ -15,7 +15,7 @@ namespace {
 
 /// A list of `rows` rows, 40 high every 50 units, in a container at y = 100 behind a mask from
 /// y = 100 to 400 (all in the parent's space).
-class ScrollTest : public testsupport::StageTest {
+class ScrollTest : public testsupport::AppTest {
 protected:
     void build(int rows) {
         parent_ = std::make_shared<rt::Sprite>();
@@ -157,4 +157,31 @@ TEST_F(ScrollTest, RowsFarOutsideTheMaskAreHidden) {
         scroll_->play_loop();
         EXPECT_EQ(rows_[10]->visible(), c.visible) << c.rowOrigin;
     }
+}
+
+TEST_F(ScrollTest, DraggingTheKnobPositionsTheList) {
+    start();  // the knob's track is a drag poll of the application's tap registry
+    ASSERT_GT(runUntilStarted<city::TitleScene>(), 0);
+    frames(8);
+    build(20);
+    auto knob = std::make_shared<rt::Sprite>();
+    knob->graphics().beginFill(0);
+    knob->graphics().drawRect(0, -10, 10, 20);
+    knob->graphics().endFill();
+    auto track = std::make_shared<rt::Sprite>();
+    track->graphics().beginFill(0);
+    track->graphics().drawRect(500, 100, 10, 300);
+    track->graphics().endFill();
+    parent_->addChild(track);
+    parent_->addChild(knob);
+    scroll_->toUseDepthMeter(knob, track);
+    input_.mouseDown(505, 200);
+    input_.mouseMove(505, 101);
+    frame();
+    EXPECT_DOUBLE_EQ(knob->y(), 110) << "limited to the track";
+    EXPECT_DOUBLE_EQ(y(), scroll_->maxY()) << "top of the track: the start of the list";
+    input_.mouseMove(505, 399);
+    frame();
+    EXPECT_DOUBLE_EQ(y(), scroll_->minY()) << "bottom of the track: its end";
+    input_.mouseUp(505, 399);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/AppFixture.h"
+#include "rules/Pro.h"
 #include "runtime/Bitmap.h"
 #include "storage/BaseSharedObject.h"
 #include "support/LogCapture.h"
@@ -46,6 +47,7 @@ TEST_F(AppTest, StartsInItsFixedOrderAndShowsTheTitle) {
     EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
                             [](const std::string& l) { return l == "[Main] appStartCallback() @ アプリ起動。"; }),
               1);
+    EXPECT_EQ(app->pro->missionList.size(), 10u) << "every master text was parsed before the title was built";
     EXPECT_TRUE(app->sceneController->loading->isShown());  // fading in
     frames(8);
     EXPECT_FALSE(app->sceneController->loading->isShown());

@@ -27,8 +27,8 @@ private:
 /// A host for the SQL store: an error screen, the desktop build, and the app server's address.
 class SqlHost : public city::StorageHost {
 public:
-    std::unique_ptr<city::SqlErrorScreen> makeSqlErrorScreen() override {
-        return std::make_unique<FakeErrorScreen>(errorScreens);
+    std::shared_ptr<city::SqlErrorScreen> makeSqlErrorScreen() override {
+        return std::make_shared<FakeErrorScreen>(errorScreens);
     }
     std::string domain() const override { return serverDomain; }
 

@@ -199,3 +199,38 @@ TEST_F(SqlStore, UnopenableNewerDatabaseShowsTheScreenAndRefusesToFlush) {
     restart();
     EXPECT_EQ(MySqlLite::getLocal("city")->data["k"], Value("in backup"));
 }
+
+TEST_F(SqlStore, MasterTablesAreCopiedAndAMissingMasterStopsADevice) {
+    {
+        rt::SqlConnection master;
+        ASSERT_TRUE(master.open((dir() / "app/cityDB_Master.db").string(), rt::SqlConnection::Mode::ReadWriteCreate).ok());
+        ASSERT_TRUE(master.execute("CREATE TABLE m_build (id INTEGER, name TEXT)").ok());
+        ASSERT_TRUE(master.execute("CREATE INDEX m_build_id ON m_build (id)").ok());
+        ASSERT_TRUE(master.execute("CREATE TABLE m_other (x)").ok());
+        ASSERT_TRUE(master.execute("INSERT INTO m_build VALUES (1, '家')").ok());
+    }
+    auto so = MySqlLite::getLocal("city", {"m_build"});
+    so->selectActionMaster("SELECT name FROM m_build WHERE id = ?", {1});
+    EXPECT_EQ(so->fetchRow()["name"], Value("家"));
+    std::vector<rt::SqlConnection::SchemaEntry> schema;
+    rt::SqlConnection user;
+    ASSERT_TRUE(user.open(userDb(), rt::SqlConnection::Mode::ReadOnly).ok());
+    ASSERT_TRUE(user.schema(schema).ok());
+    std::vector<std::string> names;
+    for (const auto& e : schema) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"m_build", "m_build_id", "etc_data_city"}));
+    user.close();
+
+    struct DeviceHost : storagetest::SqlHost {
+        bool isDesktop() const override { return false; }
+    } device;
+    city::StorageHost::install(&device);
+    std::filesystem::remove(dir() / "app/cityDB_Master.db");
+    restart();
+    so = MySqlLite::getLocal("city");
+    EXPECT_EQ(OneSQL::existing()->errorMessage(), "マスターデータが存在しません");
+    EXPECT_EQ(device.errorScreens, 1);
+    EXPECT_FALSE(so->flush());
+    restart();
+    city::StorageHost::install(&host);
+}

@@ -32,8 +32,8 @@ private:
 class TestHost : public city::StorageHost {
 public:
     rt::EventDispatcher* lifecycle() override { return withStage ? &stage : nullptr; }
-    std::unique_ptr<city::ResetDialogScreen> makeResetDialog() override {
-        auto d = std::make_unique<FakeResetDialog>(dialogLog);
+    std::shared_ptr<city::ResetDialogScreen> makeResetDialog() override {
+        auto d = std::make_shared<FakeResetDialog>(dialogLog);
         dialog = d.get();
         return d;
     }

@@ -251,3 +251,56 @@ TEST_F(TransferTest, ReceiveRejectsWhatItCannotTrustAndKeepsSaving) {
         EXPECT_EQ(again->data["after"], Value("1"));
     }
 }
+
+TEST_F(TransferTest, SendFailsWithEmptyCodesAndUploadsOnlyAFreshBackup) {
+    smallPages();
+    auto so = MySqlLite::getLocal("city");
+    struct Result {
+        std::optional<int> ok;
+        std::string key = "unset", code = "unset";
+    };
+    auto send = [&] {
+        Result r;
+        so->sendSaveData([&](int f, const std::string& k, const std::string& c) {
+            r.ok = f;
+            r.key = k;
+            r.code = c;
+        });
+        waitFor([&] { return r.ok.has_value(); });
+        return r;
+    };
+
+    server_.reply("/ikou_ver2/get_savekey.php", Reply::ok("savekey=Ab3dEf7H&rand_id=9z8Y"));  // no res_stat
+    Result r = send();
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_EQ(r.key + r.code, "");
+    EXPECT_EQ(so->data["savekey"], Value(""));
+
+    // The backup copy fails: nothing stale may travel.
+    protocol_.install();
+    rt::Files::failNextWrites(1, rt::Files::Step::Rename);
+    r = send();
+    EXPECT_EQ(r.ok, 0);
+    EXPECT_TRUE(server_.requests("/ikou_ver2/save_json.php").empty());
+    EXPECT_EQ(so->data["savekey"], Value(kKey));  // issued, kept as the Part says
+
+    server_.reply("/ikou_ver2/save_json.php", Reply::delayed(300, "res_stat=ok"));
+    std::optional<int> late;
+    so->sendSaveData([&](int f, const std::string&, const std::string&) { late = f; });
+    ASSERT_TRUE(waitFor([&] { return server_.requests("/ikou_ver2/save_json.php").size() == 1; }));
+    clock_.advance(5000);
+    ASSERT_TRUE(waitFor([&] { return late.has_value(); }));
+    EXPECT_EQ(late, 0);
+
+    std::optional<int> cancelled;
+    so->sendSaveCan(kKey, kCode, [&](int f) { cancelled = f; });
+    ASSERT_TRUE(waitFor([&] { return cancelled.has_value(); }));
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(server_.requests("/ikou_ver2/save_can.php").at(0).formValue("savekey"), kKey);
+
+    host.serverDomain = "127.0.0.1:1";  // nobody listens
+    restart();
+    so = MySqlLite::getLocal("city");
+    r = send();
+    EXPECT_EQ(r.ok, 0);
+}
