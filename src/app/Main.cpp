@@ -12,6 +12,7 @@
 #include "field/ClassGetter.h"
 #include "frameloft/Log.h"
 #include "rules/Pro.h"
+#include "rules/Savedata.h"
 #include "rules/TextManager.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/DeviceProfile.h"
@@ -149,7 +150,8 @@ void Main::appStartCallback() {
     if (textManager && textManager->hasFailure())
         Log::logError("Main", "appStartCallback() @ 読み込めなかったマスターデータがあります。");
     if (pro && textManager) pro->onCompleteLoader(*textManager);
-    // The game state is created here with this application object once its class is part of the build.
+    // The game state fills missing keys with defaults, rebuilds the grid and credits offline earnings.
+    savedata = std::make_shared<Savedata>(*this);
 }
 
 bool Main::interAdCheckCallback(const SceneClass* maeScene, const SceneClass* tugiScene) {

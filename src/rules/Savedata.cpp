@@ -54,6 +54,42 @@ void fillKey(rt::Value& store, std::string_view key, const rt::Value& tmpl) {
 
 }  // namespace
 
+namespace {
+
+/// The application's ad facade as the game state's narrow view of it.
+class AdManagerAds : public Savedata::Ads {
+public:
+    explicit AdManagerAds(AdManager& ads) : ads_(ads) {}
+    void setHouchiOn(bool on) override { ads_.setHouchiOn(on); }
+    void setChudanFukkiOn(bool on) override { ads_.setChudanFukkiOn(on); }
+    bool sinsaCheck() override { return ads_.sinsaCheck(); }
+    void playRewardedAd(const std::string& eventName, std::function<void(const std::string&)> done) override {
+        ads_.playRewardedAd(eventName, std::move(done));
+    }
+
+private:
+    AdManager& ads_;
+};
+
+Savedata::Env envOf(Main& main) {
+    Savedata::Env env;
+    env.game_so = main.game_so.get();
+    env.archive_so = main.archive_so.get();
+    env.system_so = main.system_so.get();
+    env.pro = main.pro.get();
+    if (main.adManager) {
+        env.ownedAds = std::make_shared<AdManagerAds>(*main.adManager);
+        env.ads = env.ownedAds.get();
+    }
+    env.TEST_MONEY_MAX = Main::TEST_MONEY_MAX;
+    env.TEST_BAIRITSU = Main::TEST_BAIRITSU;
+    return env;
+}
+
+}  // namespace
+
+Savedata::Savedata(Main& main) : Savedata(envOf(main)) {}
+
 Savedata::Savedata(const Env& env) : FIELD_DB(env.pro->fieldLvMasta), env_(env), pro_(*env.pro) {
     // 1. Limits of the grid at the largest field level.
     LIM_X = FIELD_DB.LIM_X();

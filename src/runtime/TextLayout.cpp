@@ -200,3 +200,12 @@ void TextLayout::draw(cairo_t* cr, double x, double y, double boxWidth) const {
 }
 
 }  // namespace rt
+
+// One-time allocations that system libraries (fontconfig's parsed configuration, the audio device's
+// bus connection, the X connection) keep for the whole process are not ours to free: the leak check of
+// sanitized builds ignores them. Defined here because every program that draws text links this file.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n"
+           "leak:libfontconfig.so\n"
+           "leak:libX11.so\n";
+}
