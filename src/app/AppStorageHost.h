@@ -13,6 +13,19 @@ public:
     explicit AppStorageHost(Main& main) : main_(main) {}
     /// The application's activate, deactivate and exiting notifications.
     rt::EventDispatcher* lifecycle() override;
+    /// The application object.
+    rt::DisplayObjectContainer* root() override;
+    /// True while the application is paused.
+    bool paused() const override;
+    /// The visible area in stage units.
+    int displayWidth() const override;
+    int displayHeight() const override;
+    /// The application's tap registry.
+    MyClickManager* clickManager() override;
+    /// The main store.
+    std::shared_ptr<BaseSharedObject> mainStore() override;
+    /// Opens the app server's contact form.
+    void openContact() override;
     /// True on an Android device.
     bool isAndroid() const override;
     /// True on the desktop development build.

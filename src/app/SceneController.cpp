@@ -17,11 +17,14 @@
 #include "services/MyOptIn.h"
 #include "sound/SoundMaster.h"
 #include "storage/BaseSharedObject.h"
+#include "storage/DataIkouPop.h"
+#include "storage/MySqlLite.h"
 
 namespace city {
 
 SceneController::SceneController(Main& main, AdManager* adManager, Policy interAdCheckCallback)
     : main_(main), adManager_(adManager), policy_(std::move(interAdCheckCallback)) {
+    sqlStore_ = std::dynamic_pointer_cast<MySqlLite>(main.so);
     loading = Loading::create();
     loading->changeToLoading();
     blackObiDisplay();
@@ -173,7 +176,10 @@ void SceneController::finish() {
     });
     removeEventListener(changeStepId_);
     changeStepId_ = 0;
-    // The data-transfer dialog of the save transfer is shown or closed here once it is part of the build.
+    if (main_.so && (main_.so->torikomiSaikidou || main_.so->data.get("dataikou").toInt() == 1))
+        DataIkouPop::show();
+    else
+        DataIkouPop::close();
     startedFlg_ = true;
     if (IFScene* s = asScene(targetScene_)) {
         if (changeDiv == 2)

@@ -4,6 +4,7 @@
 #include "app/MyClickManager.h"
 #include "runtime/NativeApplication.h"
 #include "storage/BaseSharedObject.h"
+#include "storage/DataIkouPop.h"
 #include "support/LogCapture.h"
 
 using city::GameScene;
@@ -155,4 +156,16 @@ TEST_F(SceneFlowTest, ExitFlushesAndEndsWithCodeZero) {
     stop();
     start();  // a new run reads what the pause before the exit wrote
     EXPECT_EQ(app->so->data.get("probe").toInt(), 7);
+}
+
+TEST_F(SceneFlowTest, ASceneChangeShowsThePendingSaveTransfer) {
+    start();
+    ASSERT_GT(runUntilStarted<TitleScene>(), 0);
+    EXPECT_FALSE(city::DataIkouPop::isShown());
+    frames(8);
+    app->so->data["dataikou"] = 1;  // a send waits on the old device
+    tap(320, 500);
+    ASSERT_GT(runUntilStarted<GameScene>(), 0);
+    EXPECT_TRUE(city::DataIkouPop::isShown());
+    if (auto pop = city::DataIkouPop::instance()) pop->dispose();
 }
