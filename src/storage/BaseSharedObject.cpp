@@ -37,7 +37,7 @@ int BaseSharedObject::getResultLength() {
     return -1;
 }
 rt::Value BaseSharedObject::fetchRow() {
-    return rt::Value();
+    return nullptr;
 }
 void BaseSharedObject::traceRow(const rt::Value&) {}
 std::optional<std::string> BaseSharedObject::getNow() {

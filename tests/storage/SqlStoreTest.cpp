@@ -203,7 +203,8 @@ TEST_F(SqlStore, UnopenableNewerDatabaseShowsTheScreenAndRefusesToFlush) {
 TEST_F(SqlStore, MasterTablesAreCopiedAndAMissingMasterStopsADevice) {
     {
         rt::SqlConnection master;
-        ASSERT_TRUE(master.open((dir() / "app/cityDB_Master.db").string(), rt::SqlConnection::Mode::ReadWriteCreate).ok());
+        ASSERT_TRUE(
+            master.open((dir() / "app/cityDB_Master.db").string(), rt::SqlConnection::Mode::ReadWriteCreate).ok());
         ASSERT_TRUE(master.execute("CREATE TABLE m_build (id INTEGER, name TEXT)").ok());
         ASSERT_TRUE(master.execute("CREATE INDEX m_build_id ON m_build (id)").ok());
         ASSERT_TRUE(master.execute("CREATE TABLE m_other (x)").ok());

@@ -282,7 +282,7 @@ TEST_F(TransferTest, SendFailsWithEmptyCodesAndUploadsOnlyAFreshBackup) {
     r = send();
     EXPECT_EQ(r.ok, 0);
     EXPECT_TRUE(server_.requests("/ikou_ver2/save_json.php").empty());
-    EXPECT_EQ(so->data["savekey"], Value(kKey));  // issued, kept as the Part says
+    EXPECT_EQ(so->data["savekey"], Value(kKey));  // the issued codes stay stored
 
     server_.reply("/ikou_ver2/save_json.php", Reply::delayed(300, "res_stat=ok"));
     std::optional<int> late;
