@@ -1,8 +1,13 @@
 #include "app/Utility.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frameloft/Str.h"
+#include "runtime/Amf3.h"
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/MovieClip.h"
 
 namespace city {
 
@@ -47,6 +52,40 @@ std::vector<std::string> parseRow(std::string_view line, std::string_view kugiri
         row.emplace_back(field);
     }
     return row;
+}
+
+// Applies `act` to `mc`, then walks its children that are clips, in child order. The children are
+// read after `act` (a goto may rebuild them) and held while walked (a frame script may remove them).
+template <class F>
+void walkClips(rt::MovieClip& mc, const F& act) {
+    act(mc);
+    const std::vector<std::shared_ptr<rt::DisplayObject>> kids = mc.children();
+    for (const auto& kid : kids)
+        if (auto* clip = dynamic_cast<rt::MovieClip*>(kid.get())) walkClips(*clip, act);
+}
+
+// The depth sort: notes the current positions of the listed children of `stage`, then gives them,
+// in ascending key order, the noted positions in ascending order. With `moveAll` false an object
+// that already stands at its target position is left where it is.
+template <class Key>
+void depthSort(const Utility::ObjectList& objList, rt::DisplayObjectContainer& stage, const Key& key, bool moveAll) {
+    struct Entry {
+        rt::DisplayObject* obj;
+        double key;
+    };
+    std::vector<Entry> entries;
+    std::vector<int> positions;
+    for (const auto& obj : objList) {
+        if (!obj || obj->parent() != &stage) continue;
+        positions.push_back(stage.getChildIndex(obj.get()));
+        entries.push_back({obj.get(), key(*obj)});
+    }
+    std::sort(positions.begin(), positions.end());
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (!moveAll && stage.getChildIndex(entries[i].obj) == positions[i]) continue;
+        stage.setChildIndex(entries[i].obj, positions[i]);
+    }
 }
 
 }  // namespace
@@ -115,6 +154,82 @@ std::vector<std::vector<int32_t>> Utility::around2dArrayReverse(const std::vecto
             out[c][r] = k < src.size() ? src[k] : 0;
         }
     return out;
+}
+
+rt::Value Utility::clone(const rt::Value& source) {
+    const rt::Amf3::Encoded enc = rt::Amf3::encode(source);
+    if (enc.ok()) {
+        rt::Amf3::Decoded dec = rt::Amf3::decode(enc.bytes);
+        if (dec.ok()) return std::move(dec.value);
+    }
+    return source;  // deeper than the format allows: a Value copy is deep as well
+}
+
+void Utility::toAllPlay(rt::MovieClip& obj) {
+    walkClips(obj, [](rt::MovieClip& mc) { mc.play(); });
+}
+
+void Utility::toAllStop(rt::MovieClip& obj) {
+    walkClips(obj, [](rt::MovieClip& mc) { mc.stop(); });
+}
+
+void Utility::gotoNextAll(rt::MovieClip& obj) {
+    walkClips(obj, [](rt::MovieClip& mc) { mc.nextFrame(); });
+}
+
+void Utility::toAllFrameStop(rt::MovieClip& mc, int frame) {
+    walkClips(mc, [frame](rt::MovieClip& m) { m.gotoAndStop(frame); });
+}
+
+void Utility::toAllFramePlay(rt::MovieClip& mc, int frame) {
+    walkClips(mc, [frame](rt::MovieClip& m) { m.gotoAndPlay(frame); });
+}
+
+void Utility::removeChildAll(rt::DisplayObjectContainer& mc) {
+    while (mc.numChildren() > 0) mc.removeChildAt(0);
+}
+
+void Utility::toEnabled(rt::DisplayObject& mc) {
+    mc.setMouseEnabled(false);
+    if (rt::DisplayObjectContainer* c = mc.asContainer()) c->setMouseChildren(false);
+}
+
+void Utility::sortYEXCENTER(const ObjectList& objList, rt::DisplayObjectContainer& stage) {
+    depthSort(
+        objList, stage, [](const rt::DisplayObject& o) { return o.y() - o.height() / 2; }, true);
+}
+
+void Utility::sortY(const ObjectList& objList, rt::DisplayObjectContainer& stage) {
+    depthSort(
+        objList, stage, [](const rt::DisplayObject& o) { return o.y(); }, false);
+}
+
+void Utility::sortYEX(const ObjectList& objList, rt::DisplayObjectContainer& stage) {
+    depthSort(
+        objList, stage, [](const rt::DisplayObject& o) { return o.y(); }, true);
+}
+
+Utility::Tiles Utility::bitmapSlicer(const rt::BitmapData& bmd, int x_num, int y_num) {
+    Tiles tiles;
+    if (x_num < 1 || y_num < 1) return tiles;
+    const int w = bmd.width() / x_num, h = bmd.height() / y_num;
+    tiles.reserve(static_cast<size_t>(x_num) * static_cast<size_t>(y_num));
+    for (int row = 0; row < y_num; ++row)
+        for (int col = 0; col < x_num; ++col) {
+            auto tile = std::make_shared<rt::BitmapData>(w, h, true, 0x00000000);
+            tile->copyPixels(bmd, rt::Rectangle{double(col * w), double(row * h), double(w), double(h)}, {0, 0});
+            auto bm = std::make_shared<rt::Bitmap>(tile, true);
+            bm->setX(col * w);
+            bm->setY(row * h);
+            tiles.push_back(std::move(bm));
+        }
+    return tiles;
+}
+
+Utility::Tiles Utility::mcSlicer(rt::DisplayObject& mc, int _width, int _height, int x_num, int y_num) {
+    rt::BitmapData bmd(_width, _height, true, 0x00000000);
+    bmd.draw(mc);
+    return bitmapSlicer(bmd, x_num, y_num);
 }
 
 uint32_t Utility::getDigit(double num) {

@@ -1,5 +1,7 @@
 #include "runtime/DeviceProfile.h"
 
+#include <cstdlib>
+
 namespace rt {
 
 namespace {
@@ -40,6 +42,20 @@ DeviceProfile DeviceProfile::android(int w, int h) {
     p.screenResolutionY = h;
     p.screenDPI = 420;
     return p;
+}
+
+std::string DeviceProfile::systemLanguage() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(name);
+        if (!v || !*v) continue;
+        std::string code(v);
+        code = code.substr(0, code.find_first_of("_.@"));
+        if (code.empty() || code == "C" || code == "POSIX") return "en";
+        for (char& c : code)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return code;
+    }
+    return "en";
 }
 
 const char* DeviceProfile::kindName() const {

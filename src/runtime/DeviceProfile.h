@@ -21,6 +21,8 @@ struct DeviceProfile {
     int screenResolutionY = 0;
     /// Pixels per inch.
     double screenDPI = 96;
+    /// The user's language code, e.g. "ja" or "en" (the factories take the host's, see systemLanguage).
+    std::string language = systemLanguage();
 
     /// The desktop profile with a screen of w x h pixels.
     static DeviceProfile desktop(int w = 1920, int h = 1080);
@@ -28,6 +30,9 @@ struct DeviceProfile {
     static DeviceProfile ios(int w = 1170, int h = 2532);
     /// An Android phone with a screen of w x h pixels.
     static DeviceProfile android(int w = 1080, int h = 2400);
+    /// The host's language code: the part before "_", "." or "@" of the first set of LC_ALL,
+    /// LC_MESSAGES and LANG, lower-cased; "en" when none is set or it is "C" or "POSIX".
+    static std::string systemLanguage();
     /// "desktop", "ios" or "android".
     const char* kindName() const;
 
