@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Main.h"
+#include "runtime/Browser.h"
 #include "runtime/Files.h"
 #include "runtime/Player.h"
 #include "runtime/ProgramOptions.h"
@@ -25,7 +26,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "polkamore: %s\n", player.error().c_str());
         return 1;
     }
-    // Off-screen runs open no browser: the address is only logged.
+    // Only the window build opens the browser; off-screen runs only log the address.
+    if (!parsed.options.headless) rt::Browser::setLaunchEnabled(true);
     if (parsed.options.headless)
         city::SysUtil::setUrlOpener([](const std::string& url) { rt::logLine("[SysUtil] openUrl() @ " + url); });
     const std::shared_ptr<city::Main> app = city::Main::create(player.stage());

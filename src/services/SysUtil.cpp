@@ -1,12 +1,11 @@
 #include "services/SysUtil.h"
 
-#include <SDL.h>
-
 #include <cstdlib>
 
 #include "app/Main.h"
 #include "app/MainShori.h"
 #include "frameloft/Random.h"
+#include "runtime/Browser.h"
 #include "runtime/HttpForm.h"
 #include "services/MyShare.h"
 #include "storage/BaseSharedObject.h"
@@ -28,7 +27,7 @@ void SysUtil::openUrl(const std::string& url) {
         opener()(url);
         return;
     }
-    SDL_OpenURL(url.c_str());  // a failure to open is ignored
+    rt::Browser::openURL(url);  // a failure to open is ignored
 }
 
 std::string SysUtil::privacyPolicyUrl() {

@@ -88,8 +88,9 @@ TEST(HttpFormTest, EncodesEverythingButUnreserved) {
 TEST_F(HttpTest, FormPostAndQueryArriveIntactAndInOrder) {
     server_.reply("/ikou_ver2/save_json.php", FakeAppServer::Reply::ok("res_stat=ok&savekey=ABCD1234"));
     server_.reply("/api/get.php", FakeAppServer::Reply{500, "broken"});
-    const HttpForm form{
-        {"jsonStr", "U1FMaXRl+/Zm9y=="}, {"savekey", "a&b=c"}, {"note", "空白 と +"}, {"app_id", "106"}};
+    // A save upload is far larger than a typical form: 100 KB must arrive whole.
+    const std::string save = "U1FMaXRl+/Zm9y" + std::string(100000, 'Q') + "==";
+    const HttpForm form{{"jsonStr", save}, {"savekey", "a&b=c"}, {"note", "空白 と +"}, {"app_id", "106"}};
     const HttpResponse post =
         sendAndWait(HttpRequest::postForm(server_.url("/ikou_ver2/save_json.php?xram=7&xtime=1"), form));
     ASSERT_EQ(post.outcome, Outcome::Completed) << post.error;

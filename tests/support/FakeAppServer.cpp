@@ -128,7 +128,7 @@ struct FakeAppServer::Impl {
     std::vector<Request> log;
     std::map<std::string, Responder> routes;
 
-    void handle(const httplib::Request& req, httplib::Response& res) {
+    void handle(const httplib::Request& req, httplib::Response& res, const std::string& body) {
         Request rec;
         rec.method = req.method;
         rec.path = req.path;
@@ -138,9 +138,9 @@ struct FakeAppServer::Impl {
             rec.query =
                 parseFields(req.target.substr(q + 1, hash == std::string::npos ? std::string::npos : hash - q - 1));
         }
-        rec.body = req.body;
+        rec.body = body;
         if (req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0) {
-            rec.form = parseFields(req.body);
+            rec.form = parseFields(body);
         }
         rec.atMs =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
@@ -167,9 +167,18 @@ struct FakeAppServer::Impl {
 
 FakeAppServer::FakeAppServer() : impl_(std::make_unique<Impl>()) {
     Impl& s = *impl_;
-    auto handler = [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res); };
-    s.server.Get(".*", handler);
-    s.server.Post(".*", handler);
+    s.server.Get(".*", [&s](const httplib::Request& req, httplib::Response& res) { s.handle(req, res, req.body); });
+    // Bodies are read through a content reader: the library's own form parsing refuses bodies over 8 KiB,
+    // and a save upload is larger.
+    s.server.Post(".*",
+                  [&s](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& reader) {
+                      std::string body;
+                      reader([&](const char* data, size_t len) {
+                          body.append(data, len);
+                          return true;
+                      });
+                      s.handle(req, res, body);
+                  });
     // One request per connection keeps shutdown quick and each request on its own socket.
     s.server.set_keep_alive_max_count(1);
     s.server.set_read_timeout(2);
