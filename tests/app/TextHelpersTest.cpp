@@ -105,7 +105,7 @@ TEST(TextWrite, TwoLineBreaksGiveOneBlankLineAlsoInAFullField) {
     TextWrite w(f);
     const int lines = w.lineCapacity();
     std::string text;
-    for (int i = 0; i < lines; ++i) text += std::string(1, char('a' + i)) + "\n";
+    for (int i = 0; i < lines; ++i) text += std::string(1, char('a' + i)) + "\r\n";  // one break each
     text += "\nz";  // the field is full when the blank line comes
     w.addText(text);
     w.writeStart();
