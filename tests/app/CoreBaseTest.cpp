@@ -2,6 +2,7 @@
 
 #include "app/AppFixture.h"
 #include "app/SystemBaseClass.h"
+#include "frameloft/core/IFLogger.h"
 #include "storage/BaseSharedObject.h"
 #include "support/LogCapture.h"
 
@@ -35,6 +36,40 @@ TEST(CoreBase, LogLinesAndTheDebugSwitch) {
     loud.logError("b() @ 失敗");
     EXPECT_EQ(log.lines, (std::vector<std::string>{"[Probe] onDeactivate()", "[Probe] <WARNING> a() @ 注意",
                                                    "[Probe] <ERROR> b() @ 失敗"}));
+}
+
+namespace {
+/// A sink that records what the base classes hand it.
+class RecordingLogger : public city::IFLogger {
+public:
+    void log(const std::string&, const std::string&, const std::optional<std::string>&) override {}
+    void debug(const std::string& m, const std::optional<std::string>& n) override { add("debug", m, n); }
+    void info(const std::string& m, const std::optional<std::string>& n) override { add("info", m, n); }
+    void warning(const std::string& m, const std::optional<std::string>& n) override { add("warning", m, n); }
+    void error(const std::string& m, const std::optional<std::string>& n) override { add("error", m, n); }
+    std::vector<std::string> got;
+
+private:
+    void add(const char* level, const std::string& m, const std::optional<std::string>& n) {
+        got.push_back(std::string(level) + "|" + m + "|" + n.value_or("null"));
+    }
+};
+}  // namespace
+
+TEST(CoreBase, ASinkGetsTheMessageAndTheLogName) {
+    testsupport::LogCapture log;
+    RecordingLogger sink;
+    Probe p;
+    p.setLogger(&sink);
+    p.onActivate();  // debug off: neither the console nor the sink
+    p.setDebugLogEnabled();
+    p.onDeactivate();
+    p.logWarning("w");
+    p.logError("e");
+    p.setLogger(nullptr);
+    p.logError("gone");
+    EXPECT_EQ(sink.got, (std::vector<std::string>{"info|onDeactivate()|Probe", "warning|w|Probe", "error|e|Probe"}));
+    EXPECT_EQ(log.lines.size(), 4u);
 }
 
 using CoreStoreTest = testsupport::AppTest;

@@ -90,6 +90,12 @@ TEST_F(ScrollTest, TheDragStartsBeyondTenUnitsAndGlidesOn) {
     input_.mouseUp(200, 300);
 }
 
+TEST_F(ScrollTest, APressInAGapBetweenRowsDragsTheList) {
+    build(20);
+    drag({130}, true, 145);  // rows 0 and 1 leave a gap from 140 to 150
+    EXPECT_DOUBLE_EQ(y(), 85);
+}
+
 TEST_F(ScrollTest, APressStopsAGlideAtOnce) {
     build(20);
     list_->setY(-200);
@@ -184,4 +190,35 @@ TEST_F(ScrollTest, DraggingTheKnobPositionsTheList) {
     frame();
     EXPECT_DOUBLE_EQ(y(), scroll_->minY()) << "bottom of the track: its end";
     input_.mouseUp(505, 399);
+}
+
+TEST_F(ScrollTest, TheStepButtonsMoveFivePercentAndStopAtTheEnds) {
+    start();  // the buttons are taps of the application's tap registry
+    ASSERT_GT(runUntilStarted<city::TitleScene>(), 0);
+    frames(8);
+    build(20);
+    auto button = [this](double x) {
+        auto b = std::make_shared<rt::Sprite>();
+        b->graphics().beginFill(0);
+        b->graphics().drawRect(x, 0, 20, 20);
+        b->graphics().endFill();
+        parent_->addChild(b);
+        return b;
+    };
+    auto knob = button(500), track = button(530), up = button(560), down = button(590);
+    scroll_->toUseDepthMeter(knob, track, up, down);
+    auto tap = [this](double x) {
+        input_.mouseDown(x + 5, 5);
+        input_.mouseUp(x + 5, 5);
+        advance(2);
+    };
+    const double range = scroll_->maxY() - scroll_->minY();
+    tap(590);
+    EXPECT_DOUBLE_EQ(y(), scroll_->maxY() - 0.05 * range) << "down: 5 % towards the end";
+    tap(560);
+    tap(560);
+    EXPECT_DOUBLE_EQ(y(), scroll_->maxY()) << "up stops at the start";
+    list_->setY(scroll_->minY() + 0.02 * range);
+    tap(590);
+    EXPECT_DOUBLE_EQ(y(), scroll_->minY()) << "down stops at the end";
 }

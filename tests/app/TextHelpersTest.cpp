@@ -100,6 +100,28 @@ TEST(TextWrite, LineBreaksScrollingAndWaits) {
     EXPECT_EQ(f->text(), "bc");
 }
 
+TEST(TextWrite, TwoLineBreaksGiveOneBlankLineAlsoInAFullField) {
+    auto f = field(300, 80);
+    TextWrite w(f);
+    const int lines = w.lineCapacity();
+    std::string text;
+    for (int i = 0; i < lines; ++i) text += std::string(1, char('a' + i)) + "\r\n";  // one break each
+    text += "\nz";  // the field is full when the blank line comes
+    w.addText(text);
+    w.writeStart();
+    std::vector<std::string> seen;
+    while (w.isStart() && w.getEndDelay() == 0) {
+        seen.push_back(w.getLastChar());
+        w.writeLoop();
+        w.writeStart();  // ignored while writing
+    }
+    EXPECT_EQ(seen[0], "a");
+    EXPECT_EQ(seen[1], "") << "a line break is not a character";
+    std::string expected;
+    for (int i = 2; i < lines; ++i) expected += std::string(1, char('a' + i)) + "\r";
+    EXPECT_EQ(f->text(), expected + "\rz") << "a and b scrolled out for the blank line and z";
+}
+
 TEST(TextWrite, ColoursRegisteredWordsAndHidesPauseMarkers) {
     auto f = field();
     TextWrite w(f);

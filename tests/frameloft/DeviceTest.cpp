@@ -2,6 +2,7 @@
 
 #include "frameloft/utility/Device.h"
 #include "runtime/DeviceProfile.h"
+#include "support/LogCapture.h"
 
 using city::Device;
 
@@ -64,4 +65,14 @@ TEST_F(DeviceTest, AnswersAreKeptForTheRun) {
     rt::DeviceProfile::setCurrent(rt::DeviceProfile::android());
     EXPECT_TRUE(Device::isIos()) << "the runtime's strings are read once";
     EXPECT_EQ(Device::hardware(), "iphone_14_pro");
+}
+
+TEST_F(DeviceTest, NoOsStringGivesMinusOneAndAnErrorEntry) {
+    testsupport::LogCapture log;
+    as("", "Polkamore iOS");
+    EXPECT_EQ(Device::osVersion(), "-1");
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[0], "[Device] <ERROR> OS バージョンの取得に失敗。");
+    EXPECT_EQ(log.lines[1].rfind("[Device] <ERROR> ", 0), 0u);
+    EXPECT_EQ(Device::hardware(), "unknown");
 }

@@ -94,7 +94,10 @@ std::optional<std::string> Device::osVersion() {
         return c.osVersion;
     }
     if (orgOs().empty()) {
+        // Without an OS string there is nothing to split: the failure, where it happened, and the error.
         Log::logError("Device", "OS バージョンの取得に失敗。");
+        Log::logError("Device", "at Device::osVersion()");
+        rt::logLine("Error: no OS string");
         c.osVersion = "-1";
         return c.osVersion;
     }
