@@ -42,8 +42,8 @@ public:
         virtual void playRewardedAd(const std::string& eventName, std::function<void(const std::string&)> done) = 0;
     };
     /// The collaborators of the game state: three stores, the parsed rules object, the ad facade
-    /// (may be null: then nothing is switched on, the review check answers true and no video plays)
-    /// and the application's two build switches.
+    /// (may be null: then nothing is switched on, the review check answers true and the offline-reward
+    /// video ends unpaid at once) and the application's two build switches.
     struct Env {
         BaseSharedObject* game_so = nullptr;
         BaseSharedObject* archive_so = nullptr;
