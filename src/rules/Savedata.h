@@ -42,8 +42,8 @@ public:
         virtual void playRewardedAd(const std::string& eventName, std::function<void(const std::string&)> done) = 0;
     };
     /// The collaborators of the game state: three stores, the parsed rules object, the ad facade
-    /// (may be null: then nothing is switched on, the review check answers true and no video plays)
-    /// and the application's two build switches.
+    /// (may be null: then nothing is switched on, the review check answers true and the offline-reward
+    /// video ends unpaid at once) and the application's two build switches.
     struct Env {
         BaseSharedObject* game_so = nullptr;
         BaseSharedObject* archive_so = nullptr;
@@ -55,10 +55,15 @@ public:
         double TEST_BAIRITSU = 1;       ///< multiplier of the income per second
     };
 
+    /// Cap of money, tax per resident, money earned and rank-up costs.
     static constexpr double NUMBER_MAX = 1e81;
+    /// Cap of population values.
     static constexpr double JINKOU_LIMIT = 1e16;
+    /// Cap of reputation values.
     static constexpr double HYOUBAN_LIMIT = 999999999;
+    /// Ticks between automatic saves (30 seconds at 20 frames per second).
     static constexpr uint32_t AUTO_SAVE_SPAN = 600;
+    /// Most tickets held.
     static constexpr int GEM_MAX = 99999;
     /// Save index of the population mission.
     static constexpr int JINKOU_MISSION_INDEX = 10;
@@ -99,12 +104,17 @@ public:
     double fesCount() const;
     /// Non-finite ignored, negative 0.
     void fesCount(double v);
+    /// When the first airship kind was last tapped (ms since the epoch).
     double airship1_lastTouchTime() const;
+    /// Stores the tap time of the first airship kind (non-finite ignored).
     void airship1_lastTouchTime(double ms);
+    /// When the second airship kind was last tapped (ms since the epoch).
     double airship2_lastTouchTime() const;
+    /// Stores the tap time of the second airship kind (non-finite ignored).
     void airship2_lastTouchTime(double ms);
     /// Taps of airship kind 1 or 2.
     int getAirshipTapCount(int kind) const;
+    /// Stores the tap count of airship kind 1 or 2 as given.
     void setAirshipTapCount(int kind, int count);
     /// Ticket videos watched.
     int getCmViewCount() const;
@@ -116,31 +126,39 @@ public:
     void setBuildCounts(int categoly, int pattern, int count);
     /// Unlock flag of a kind (category 0..4, pattern 0..16).
     int getObjectKaihouFlg(int categoly, int pattern) const;
+    /// Stores the unlock flag of a kind as given (1 unlocked).
     void setObjectKaihouFlg(int categoly, int pattern, int flag);
     /// Time of the last paid ticket video.
     double getRewardMovieTimeStampGEM() const;
+    /// Stores the time of the last paid ticket video (non-finite ignored).
     void setRewardMovieTimeStampGEM(double ms);
     /// End of the last festival (0: a festival may start).
     double getFestaUseTimeStamp() const;
     /// Non-finite ignored.
     void setFestaUseTimeStamp(double ms);
+    /// When the festival cool-down was last skipped.
     double getFestaCoolSkipUseTimeStamp() const;
     /// Non-finite ignored.
     void setFestaCoolSkipUseTimeStamp(double ms);
     /// Best growth-speed step reached.
     int getExpBaisokuMaxLv() const;
+    /// Stores the best growth-speed step as given.
     void setExpBaisokuMaxLv(int step);
     /// Claimed level of a mission, clamped to its ladder (0 when unset).
     int getGotMissionRewardLv(int index) const;
+    /// Stores the claimed level of a mission as given.
     void setGotMissionRewardLv(int index, int level);
     /// 1 once the tutorial is finished.
     int getTutorialFlg() const;
+    /// Stores the tutorial flag as given.
     void setTutorialFlg(int flag);
     /// At least 1.
     int getTapMissionLv() const;
+    /// Stores the tap-mission level as given.
     void setTapMissionLv(int level);
     /// Time of the last counted login day; 0 when unset or not a number.
     double getLastLoginDay() const;
+    /// Stores the time of the last counted login day (non-finite ignored).
     void setLastLoginDay(double ms);
     /// Login days counted.
     int getTotalLoginDays() const;
@@ -163,25 +181,38 @@ public:
     /// Does nothing.
     void gotBonusCount() {}
 
-    /// Best values: non-finite ignored; kept as the maximum in the game and the archive copy.
+    /// Best money held: non-finite ignored; kept as the maximum in the game and the archive copy.
     void setRecordMoney(double v);
+    /// Best money held; 0 while unset.
     double getRecordMoney() const;
+    /// Best population, kept like the money record.
     void setRecordJinkou(double v);
+    /// Best population; 0 while unset.
     double getRecordJinkou() const;
+    /// Best reputation, kept like the money record.
     void setRecordHyouban(double v);
+    /// Best reputation; 0 while unset.
     double getRecordHyouban() const;
+    /// Best tax per resident, kept like the money record.
     void setRecordIncomePerHuman(double v);
+    /// Best tax per resident; 0 while unset.
     double getRecordIncomePerHuman() const;
 
     /// Foreground play time over the archive's life, whole seconds.
     int64_t getPlayTimeSec() const;
     /// Adds 1 to the archive's tap count.
     void setArchiveTapCount();
+    /// Taps of the mayor's house ever.
     int getArchiveTapCount() const;
+    /// Best population ever.
     double getArchiveMaxJinkou() const;
+    /// Best tax per resident ever.
     double getArchiveMaxZeishu() const;
+    /// Best reputation ever.
     double getArchiveMaxHyouka() const;
+    /// All money ever earned.
     double getArchiveTotalMoney() const;
+    /// Best money held ever.
     double getArchiveMaxMoney() const;
 
     /// Appends [year, index, level] to the history of the current city level.
@@ -250,42 +281,67 @@ public:
     void playHouchiReward(double reward);
 
     // --- live fields -----------------------------------------------------------------------------------
+    /// The live city grid, indexed [row][column]; built once at construction.
     FieldGrid FIELD_DB;
+    /// Largest column index (17).
     int LIM_X = 0;
+    /// Largest row index (17).
     int LIM_Y = 0;
+    /// Centre column and row of the mayor's house (9).
     int CENTER_CELL = 0;
     /// Wall clock in ms as last sampled.
     double now = 0;
     /// 1 while paused.
     int chudanFlg = 0;
 
+    /// Money, population, reputation and tax per resident of absences over 60 s, summed until cleared.
     double houchiValue = 0, houchiJinkou = 0, houchiHyouban = 0, houchiIncome = 0;
+    /// The same gains of the last time skip.
     double skipValue = 0, skipJinkou = 0, skipHyouban = 0, skipIncome = 0;
+    /// The gains a skip would bring, as last previewed.
     double sim_addMoney = 0, sim_addJinkou = 0, sim_addIncome = 0, sim_addHyouban = 0;
 
+    /// City level; never falls within a run.
     int CITY_LV = 0;
+    /// Field level (open land); never falls within a run.
     int FIELD_LV = 1;
+    /// Image number of the mayor's house.
     int SHICHO_HOUSE_LV = 1;
+    /// 1 when the city level changed and the level-up pop-up is due.
     int cityLvupFlg = 0;
+    /// A growth-speed step above the best one stored, not yet acknowledged (0 none).
     int newRecordBaisokuLv = 0;
+    /// Population, capped at JINKOU_LIMIT.
     double TOTAL_JINKOU = 0;
+    /// Tax per resident, capped at NUMBER_MAX.
     double INCOME_PER_HUMAN = 0;
+    /// Reputation, capped at HYOUBAN_LIMIT.
     double TOTAL_POPULAR = 0;
+    /// Money earned per second.
     double ADD_MONEY_PERSEC = 0;
+    /// Seconds taken off every rank-up wait.
     double GROWTH_SPEED = 1;
+    /// Money paid per tap of the mayor's house.
     double HOUSE_TAP_VALUE = 0;
+    /// Seconds until the next ticket video may be watched.
     int REWARD_NOKORI_SEC = 0;
 
     /// Entries 1..4: leader cells per category, newest placement first (0, 5, 6 unused).
     std::array<std::vector<CellData*>, 7> leadersList;
     /// Leader cells of every category in grid order; the same object for the whole run.
     std::vector<CellData*> allLeadersList;
+    /// Seconds added to the festival by a city-wide special.
     int FESTA_EXTEND_TIME = 0;
+    /// Festival payout multiplier of a city-wide special (applied above 1).
     double FESTA_SP_BONUS = 0;
+    /// Tap value multiplier of a city-wide special (applied above 1).
     double TAP_SP_BONUS = 0;
 
+    /// Mission multiplier of the tax per resident (1 without a claimed level).
     double MISSION_ZEISHU_BONUS = 1;
+    /// Mission multiplier of the population.
     double MISSION_JINKOU_BONUS = 1;
+    /// Mission multiplier of the tap value.
     double MISSION_TAP_BONUS = 1;
     /// Money promised by the running offline-reward video.
     double HOUCHI_REWARD_VALUE = 0;

@@ -53,7 +53,7 @@ void Savedata::applyHouchiTime() {
 }
 
 void Savedata::toSkipHour(int hour) {
-    if (hour < 1) return;  // a skip never moves the city backwards
+    if (hour < 0) return;  // a skip never moves the city backwards
     const double span = 3600.0 * hour;
     for (int i = 1; i <= LIM_Y; ++i) {
         for (int k = 1; k <= LIM_X; ++k) {

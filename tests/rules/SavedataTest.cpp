@@ -46,6 +46,11 @@ TEST_F(SavedataStateTest, FirstStartHasTheDefaultsAndTheMayorsHouse) {
     EXPECT_EQ(pro->fieldLvupEffectFlg, 0);
     sd->addHistoryMission(0, 1);
     EXPECT_EQ(sd->getHistory(1).at(0).getYear(), 2000);
+    EXPECT_TRUE(sd->getHistory(5).empty());
+    clock_.advance(9000 * 1000LL);  // 2.5 hours of play move the city clock into the year 2002
+    sd->play_loop();
+    sd->addHistoryMission(1, 1);
+    EXPECT_EQ(sd->getHistory(1).at(1).getYear(), 2002);
     EXPECT_EQ(game->flushes, 0);  // the defaults reach storage with the first save
 }
 
