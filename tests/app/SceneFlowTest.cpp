@@ -54,6 +54,10 @@ TEST_F(SceneFlowTest, TheStartButtonChangesToTheGameBehindTheOverlay) {
     EXPECT_EQ(runUntilStarted<GameScene>(), 18);
     EXPECT_EQ(title->parent(), nullptr);
     EXPECT_EQ(app->myClickManager->size(), 0u) << "the title's registrations were dropped";
+    EXPECT_EQ(app->adManager->getLastInterChangeCnt(), 1);
+    frames(8);
+    app->showInterAd("Lvup");  // no interstitial is ready: no overlay at all
+    EXPECT_FALSE(app->sceneController->loading->isShown());
     EXPECT_TRUE(std::static_pointer_cast<GameScene>(app->sceneController->getStartScene())->isLooping());
 }
 
@@ -120,7 +124,9 @@ TEST_F(SceneFlowTest, PauseAndResumeWithTheWindowRebootAfterFifteenMinutes) {
             EXPECT_TRUE(game->isLooping());
             EXPECT_EQ(app->sceneController->getStartClass(), c.sceneAfter);
         } else {
+            EXPECT_EQ(app->adManager->zengamenCnt, 0) << "the reboot reset the promotion count";
             EXPECT_GT(runUntilStarted<TitleScene>(), 0);
+            EXPECT_EQ(app->adManager->zengamenCnt, 1) << "so the title shows the promotion again";
         }
         stop();
     }
