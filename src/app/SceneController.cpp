@@ -1,7 +1,10 @@
 #include "app/SceneController.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "ads/AdManager.h"
 #include "app/IFScene.h"
@@ -14,6 +17,7 @@
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Clock.h"
+#include "runtime/TextField.h"
 #include "services/MyOptIn.h"
 #include "sound/SoundMaster.h"
 #include "storage/BaseSharedObject.h"
@@ -21,6 +25,17 @@
 #include "storage/MySqlLite.h"
 
 namespace city {
+namespace {
+// The process's resident memory in bytes (0 when the system does not tell).
+long long residentBytes() {
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+}  // namespace
 
 SceneController::SceneController(Main& main, AdManager* adManager, Policy interAdCheckCallback)
     : main_(main), adManager_(adManager), policy_(std::move(interAdCheckCallback)) {
@@ -128,12 +143,13 @@ void SceneController::changeStep() {
         if (adManager_ && adManager_->isShownInterAdMC()) adManager_->keepTopInterAdMC();
         if (maeClass_ && maeClass_ == main_.titleSceneClass)
             if (MainShori* hub = MainShori::instance(); hub && hub->optIn) hub->optIn->call();
+        if (debugMode_ && debugOverlay_) main_.addChild(debugOverlay_);
     }
     if (!fpsPassed_) {
         const double threshold = static_cast<int>(main_.fps * useSec_) * usePer_;
         if (frameCnt_ >= threshold) {
             const int64_t now = rt::getTimer();
-            if (now - windowStartMs_ <= static_cast<int64_t>(1000 * useSec_)) {
+            if (static_cast<double>(now - windowStartMs_) <= 1000 * useSec_) {
                 fpsPassed_ = 1;
             } else {
                 frameCnt_ = 0;
@@ -401,8 +417,10 @@ bool SceneController::addScene(const SceneClass* cls) {
     }
     changeDiv = 1;
     if (taikiScene_) {
-        taiki2Scene_ = taikiScene_;
+        taiki2Scene_ = std::move(taikiScene_);
         taiki2Class_ = taikiClass_;
+        taikiScene_.reset();
+        taikiClass_ = nullptr;
     }
     if (targetScene_) {
         taikiScene_ = targetScene_;
@@ -446,9 +464,39 @@ void SceneController::toTaikiAndTaikiFukki(int) {
 }
 
 void SceneController::set_debug_on(double x, double y) {
-    (void)x;
-    (void)y;
     debugMode_ = true;
+    if (debugOverlay_) return;
+    debugOverlay_ = std::make_shared<rt::TextField>();
+    rt::TextFormat f;
+    f.size = 14;
+    f.color = 0x00FF00;
+    debugOverlay_->setDefaultTextFormat(f);
+    debugOverlay_->setMultiline(true);
+    debugOverlay_->setWidth(200);
+    debugOverlay_->setHeight(40);
+    debugOverlay_->setMouseEnabled(false);
+    debugOverlay_->setX(x);
+    debugOverlay_->setY(y);
+    debugOverlay_->setText("FPS: -\nMEM: -");
+    debugSinceMs_ = rt::getTimer();
+    debugFrames_ = 0;
+    debugOverlay_->addEventListener(
+        rt::Event::ENTER_FRAME, [this](rt::Event&) { updateDebugOverlay(); }, 0, false, life_.token());
+    main_.addChild(debugOverlay_);
+}
+
+void SceneController::updateDebugOverlay() {
+    // Frames per second and resident memory, refreshed once a second.
+    ++debugFrames_;
+    const int64_t now = rt::getTimer();
+    if (now - debugSinceMs_ < 1000) return;
+    const double fps = debugFrames_ * 1000.0 / static_cast<double>(now - debugSinceMs_);
+    char text[64];
+    std::snprintf(text, sizeof text, "FPS: %.1f / %d\nMEM: %.1f MB", fps, main_.fps,
+                  static_cast<double>(residentBytes()) / (1024.0 * 1024.0));
+    debugOverlay_->setText(text);
+    debugFrames_ = 0;
+    debugSinceMs_ = now;
 }
 
 std::shared_ptr<rt::DisplayObject> SceneController::getParentScene(const rt::DisplayObject* obj) const {

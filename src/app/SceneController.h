@@ -10,7 +10,8 @@
 
 namespace rt {
 class Bitmap;
-}
+class TextField;
+}  // namespace rt
 
 namespace city {
 
@@ -81,7 +82,7 @@ public:
 
     /// Sets `disposeFlg` (release bitmap memory while clearing a deleted scene).
     void set_scene_change_dispose(bool on) { disposeFlg = on; }
-    /// Switches debug mode on.
+    /// Switches debug mode on and, once, adds the frame-rate and memory overlay at (x, y).
     void set_debug_on(double x, double y);
     /// The first ancestor of `obj` that is the current target scene; nullptr for none.
     std::shared_ptr<rt::DisplayObject> getParentScene(const rt::DisplayObject* obj) const;
@@ -101,6 +102,8 @@ public:
     const std::shared_ptr<rt::Bitmap>& bottomBand() const { return obiBottom_; }
     /// True while a scene change sequence runs (tests).
     bool isChanging() const { return changeStepId_ != 0; }
+    /// The debug mode's frame-rate and memory overlay (empty until `set_debug_on`; tests).
+    const std::shared_ptr<rt::TextField>& debugOverlay() const { return debugOverlay_; }
 
 private:
     void startChange();
@@ -113,6 +116,7 @@ private:
     void clearTree(rt::DisplayObject& obj, int& budget);
     void finish();
     void trace(const std::string& text) const;
+    void updateDebugOverlay();
     bool paused() const;
     IFScene* asScene(const std::shared_ptr<rt::DisplayObject>& o) const;
 
@@ -151,6 +155,9 @@ private:
     std::shared_ptr<rt::Bitmap> obiTop_, obiBottom_;
     int obiCreated_ = 0;
     bool debugMode_ = false;
+    std::shared_ptr<rt::TextField> debugOverlay_;
+    int debugFrames_ = 0;
+    int64_t debugSinceMs_ = 0;
     std::shared_ptr<BaseSharedObject> sqlStore_;
 
     rt::EventDispatcher::ListenerId changeStepId_ = 0;

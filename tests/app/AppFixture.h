@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdManager.h"
 #include "app/Loading.h"
 #include "app/Main.h"
 #include "app/MainShori.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "app/Main.h"
@@ -63,6 +64,8 @@ TEST_F(ProgramRunTest, TitleTapGamePauseAndARebootAfterFifteenMinutes) {
     EXPECT_TRUE(log.has("[Main] deactivateCallback() @ アプリ中断。"));
     EXPECT_TRUE(log.has("[Main] rebootCallback() @ ゲーム再起動。"));
     EXPECT_EQ(app->sceneController->getStartClass(), city::SceneClass::of<city::TitleScene>());
+    EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[Main] appStartCallback() @ アプリ起動。"), 1)
+        << "the reboot keeps the game state";
     EXPECT_TRUE(log.has("[Main] exitCallback() @ アプリ終了。"));
     EXPECT_EQ(rt::NativeApplication::instance().exitCode(), 0);
     player.stage().removeChild(app.get());

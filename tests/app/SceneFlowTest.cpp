@@ -3,6 +3,7 @@
 #include "app/AppFixture.h"
 #include "app/MyClickManager.h"
 #include "runtime/NativeApplication.h"
+#include "runtime/TextField.h"
 #include "storage/BaseSharedObject.h"
 #include "storage/DataIkouPop.h"
 #include "support/LogCapture.h"
@@ -53,6 +54,10 @@ TEST_F(SceneFlowTest, TheStartButtonChangesToTheGameBehindTheOverlay) {
     EXPECT_EQ(runUntilStarted<GameScene>(), 18);
     EXPECT_EQ(title->parent(), nullptr);
     EXPECT_EQ(app->myClickManager->size(), 0u) << "the title's registrations were dropped";
+    EXPECT_EQ(app->adManager->getLastInterChangeCnt(), 1);
+    frames(8);
+    app->showInterAd("Lvup");  // no interstitial is ready: no overlay at all
+    EXPECT_FALSE(app->sceneController->loading->isShown());
     EXPECT_TRUE(std::static_pointer_cast<GameScene>(app->sceneController->getStartScene())->isLooping());
 }
 
@@ -119,7 +124,9 @@ TEST_F(SceneFlowTest, PauseAndResumeWithTheWindowRebootAfterFifteenMinutes) {
             EXPECT_TRUE(game->isLooping());
             EXPECT_EQ(app->sceneController->getStartClass(), c.sceneAfter);
         } else {
+            EXPECT_EQ(app->adManager->zengamenCnt, 0) << "the reboot reset the promotion count";
             EXPECT_GT(runUntilStarted<TitleScene>(), 0);
+            EXPECT_EQ(app->adManager->zengamenCnt, 1) << "so the title shows the promotion again";
         }
         stop();
     }
@@ -168,4 +175,59 @@ TEST_F(SceneFlowTest, ASceneChangeShowsThePendingSaveTransfer) {
     ASSERT_GT(runUntilStarted<GameScene>(), 0);
     EXPECT_TRUE(city::DataIkouPop::isShown());
     if (auto pop = city::DataIkouPop::instance()) pop->dispose();
+}
+
+TEST_F(SceneFlowTest, WaitingScenesArePushedAtMostTwiceAndReturnedTo) {
+    testsupport::LogCapture log;
+    start();
+    ASSERT_GT(runUntilStarted<TitleScene>(), 0);
+    frames(8);
+    city::SceneController& sc = *app->sceneController;
+    auto title = std::static_pointer_cast<TitleScene>(sc.getStartScene());
+    auto* movie = title->findChild("movieMC").get();
+
+    ASSERT_TRUE(sc.addScene(SceneClass::of<GameScene>()));
+    ASSERT_GT(runUntilStarted<GameScene>(), 0);
+    EXPECT_EQ(sc.getTaikiScene(), title);
+    EXPECT_EQ(sc.getBeforeClass(), SceneClass::of<TitleScene>());
+    EXPECT_EQ(title->parent(), nullptr) << "the waiting title is off the display tree";
+    EXPECT_FALSE(app->myClickManager->hitCheck(movie)) << "and its buttons are dropped";
+
+    auto firstGame = sc.getStartScene();
+    ASSERT_TRUE(sc.addScene(SceneClass::of<GameScene>()));
+    ASSERT_GT(runUntilStarted<GameScene>(), 0);
+    EXPECT_EQ(sc.getTaikiScene(), firstGame);
+    EXPECT_EQ(sc.getTaikiAndTaikiScene(), title);
+    EXPECT_FALSE(sc.addScene(SceneClass::of<TitleScene>()));
+    EXPECT_TRUE(log.has("[SceneController] <ERROR> ★ERROR:addSceneは二回まで！！！"));
+
+    // Back to the title: both games are deleted, the title returns with its state and buttons.
+    auto secondGame = sc.getStartScene();
+    sc.toTaikiAndTaikiFukki();
+    ASSERT_GT(runUntilStarted<TitleScene>(), 0);
+    EXPECT_EQ(sc.getStartScene(), title);
+    EXPECT_EQ(firstGame->parent(), nullptr);
+    EXPECT_EQ(secondGame->parent(), nullptr);
+    EXPECT_EQ(sc.getTaikiScene(), nullptr);
+    EXPECT_EQ(sc.getTaikiAndTaikiScene(), nullptr);
+    EXPECT_EQ(title->parent(), app.get());
+    EXPECT_TRUE(app->myClickManager->hitCheck(movie));
+}
+
+TEST_F(SceneFlowTest, DebugModeShowsFrameRateAndMemoryAboveTheScenes) {
+    start();
+    city::SceneController& sc = *app->sceneController;
+    sc.set_debug_on(4, 6);
+    const auto overlay = sc.debugOverlay();
+    sc.set_debug_on(40, 60);
+    ASSERT_EQ(sc.debugOverlay(), overlay) << "added once";
+    EXPECT_DOUBLE_EQ(overlay->x(), 4);
+    EXPECT_DOUBLE_EQ(overlay->y(), 6);
+    ASSERT_GT(runUntilStarted<TitleScene>(), 0);
+    frames(20);
+    const std::string shown = overlay->text();
+    EXPECT_EQ(shown.rfind("FPS: 2", 0), 0u) << shown;  // about 20 frames a second
+    EXPECT_NE(shown.find(" / 20\rMEM: "), std::string::npos) << shown;
+    EXPECT_NE(shown.find(" MB"), std::string::npos) << shown;
+    EXPECT_EQ(app->getChildIndex(overlay.get()), app->numChildren() - 1);
 }

@@ -48,6 +48,8 @@ TEST_F(AppTest, StartsInItsFixedOrderAndShowsTheTitle) {
                             [](const std::string& l) { return l == "[Main] appStartCallback() @ アプリ起動。"; }),
               1);
     EXPECT_EQ(app->pro->missionList.size(), 10u) << "every master text was parsed before the title was built";
+    EXPECT_EQ(app->adManager->getLastInterChangeCnt(), 0) << "the first change has no previous scene";
+    EXPECT_EQ(app->adManager->zengamenCnt, 1) << "the title shows the full-screen promotion once";
     EXPECT_TRUE(app->sceneController->loading->isShown());  // fading in
     frames(8);
     EXPECT_FALSE(app->sceneController->loading->isShown());
