@@ -18,8 +18,13 @@
 #include "rules/SpBuildingMasta.h"
 #include "rules/SpecialEffective.h"
 
+namespace rt {
+class DisplayObject;
+}
+
 namespace city {
 
+class MyClickManager;
 class TextManager;
 
 /// The rules object: balance and display constants, the master tables and mission ladders, the yield,
@@ -151,6 +156,10 @@ public:
     static CellKind readCellData(int code);
     /// Remaining construction seconds: construction is instant, so always 0.
     int getNokoriConstructSECOND(double now, double timeStamp, int categoly, int pattern) const;
+    /// Gives a registered button the unavailable look: brightness -0.3 at rest, -0.6 pressed.
+    static void toButtonDark(MyClickManager& clicks, const rt::DisplayObject* button);
+    /// Gives a registered button the normal look: brightness 0 at rest, -0.3 pressed.
+    static void toButtonNormal(MyClickManager& clicks, const rt::DisplayObject* button);
 
     /// Money as whole part, three decimals and a letter A..Z per power of 1000 ("1.500B").
     std::string getMoneyString(double amount, bool useSIcolor = false) const;
