@@ -19,7 +19,7 @@ SHOP_NAMES = ["八百屋", "パン屋", "カフェ", "本屋", "コンビニ", "
 PUBLIC_NAMES = ["交番", "郵便局", "公園", "図書館", "病院", "学校", "消防署", "美術館", "市役所",
                 "スタジアム", "空港", "宇宙センター"]
 
-# Quoted first rows (level 1) of the yield files; shops are ours.
+# First rows (level 1) of the yield files, which the rules and tests rely on (houses, public buildings).
 HOUSE_GROW_1 = [1, 7, 41, 194, 798, 3101, 11767, 44296, 166572, 627597, 2371389, 4194305]
 PUBLIC_GROW_1 = [1, 2, 3, 5, 8, 12, 18, 27, 41, 62, 93, 140]
 SHOP_GROW_1 = [1, 6, 35, 190, 1000, 5200, 27000, 140000, 720000, 3700000, 19000000, 98000000]
@@ -28,7 +28,7 @@ HOUSE_RATE = 1.12
 SHOP_RATE = 1.25
 PUBLIC_RATE = 1.085
 
-# Quoted first row of the house waits; the other categories scale it.
+# First row of the house waits (fixed); the other categories scale it.
 HOUSE_WAIT_1 = [50, 101, 203, 408, 820, 1648, 3312, 6657, 13381, 26896, 54061, 108663]
 WAIT_RATE = 1.03  # per level
 
@@ -185,7 +185,7 @@ SPECIAL_NEWS = [
 def files():
     out = {}
     house = elem_rows(HOUSE_NAMES, 20, 1.0)
-    # A few numeric cells of the house file carry a trailing space, as the delivered file does.
+    # A few numeric cells of the house file carry a trailing space, which the parser must ignore.
     house[0][7] = "20 "
     house[0][9] = "8 "
     house[2][14] = "%s " % house[2][14]

@@ -12,10 +12,12 @@ namespace city {
 /// Records are never copied: other records and lists hold their addresses.
 class CellData {
 public:
+    /// Cell types: empty, leader of a normal building, of a special building, of the mayor's house.
     static constexpr int TYPE_BLANK = 0;
     static constexpr int TYPE_NORMAL = 1;
     static constexpr int TYPE_SPECIAL = 2;
     static constexpr int TYPE_CHAIRMAN = 3;
+    /// Roles within a building: its top-left leader cell, any other covered cell.
     static constexpr int RELATIVE_TYPE_LEADER = 1;
     static constexpr int RELATIVE_TYPE_SUB = 2;
 
@@ -43,6 +45,7 @@ public:
     int getCellY() const { return celly; }
     /// Money for the next rank-up after the cost-down.
     double getRankupCost() const { return RANKUP_COST; }
+    /// Stores the money cost of the next rank-up.
     void setRANKUPCOST(double v) { RANKUP_COST = v; }
     /// Skip cost in tickets (nothing reads it).
     int getSkipTicketCost() const { return SKIP_TICKET_NUM; }
@@ -50,7 +53,9 @@ public:
     void setSkipTicketNum(int n) { SKIP_TICKET_NUM = n < 0 ? 0 : n; }
     /// Tickets for a special building's next rank-up.
     int getSpRankupCost() const { return _spRankupCost; }
+    /// Stores the ticket cost of a special building's next rank-up.
     void setSpRankUpCost(int v) { _spRankupCost = v; }
+    /// Category, pattern and level of what stands on the cell (0 for nothing).
     int categoly() const { return _categoly; }
     int pattern() const { return _pattern; }
     int level() const { return _level; }
@@ -68,11 +73,13 @@ public:
     void setFinalProducts(double product, double jinkou, double chimeido);
     /// A special building's effect value.
     double SP_VALUE() const { return sp_value; }
+    /// Stores the special effect value.
     void setSpValue(double v) { sp_value = v; }
     /// Stores kind and level; raises `henkaFlg` unless all three are unchanged.
     void setProperties(int categoly, int pattern, int level);
     /// Start in ms of the current growth period.
     double GROW_START_TIME() const { return _growth_timestamp; }
+    /// Stores the growth start.
     void setGrowStartTime(double ms) { _growth_timestamp = ms; }
     /// Progress toward the next rank-up, 0 to 1.
     double GROW_PERCENT() const { return _growth_percent; }
@@ -86,14 +93,17 @@ public:
     void redFlg(int v);
     /// Placement time in ms.
     double write_time() const { return _write_time; }
+    /// Stores the placement time.
     void write_time(double ms) { _write_time = ms; }
-    /// Nothing sets these three.
+    /// Next-level yields; nothing sets them.
     double next_product() const { return _next_product; }
     double next_jinkou() const { return _next_jinkou; }
     double next_chimeido() const { return _next_chimeido; }
+    /// Stores the three next-level yields (nothing calls it).
     void setNextLvProduct(double product, double jinkou, double chimeido);
     /// The cached bonus record (absent on a fresh cell).
     const std::optional<CellBonus>& getCellBonus() const { return cell_bonus; }
+    /// Stores the cached bonus record.
     void setCellBonus(const CellBonus& b) { cell_bonus = b; }
     /// Raises `henkaFlg` and appends `leader` unless it is listed already.
     void registBonusData(CellData* leader);

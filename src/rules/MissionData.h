@@ -10,11 +10,13 @@ namespace city {
 /// the subclass. The display fields are rewritten by every mission check of the game state.
 class MissionData {
 public:
+    /// Meaning of the reward column: city level, tax, tickets, tap, population (multipliers cumulative).
     static constexpr int RewardType_CityLv = 1;
     static constexpr int RewardType_ZeishuBonus = 2;
     static constexpr int RewardType_Ticket = 3;
     static constexpr int RewardType_TapBonus = 4;
     static constexpr int RewardType_JinkouBonus = 5;
+    /// Status of the shown level: claimable, record below its condition, every level claimed.
     static constexpr int Status_CLEARED = 1;
     static constexpr int Status_NOTENOUGH = 2;
     static constexpr int Status_ALLCOMPLETE = 3;

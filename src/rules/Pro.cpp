@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/MyClickManager.h"
 #include "app/MyUtil.h"
 #include "app/Utility.h"
 #include "frameloft/Str.h"
@@ -233,6 +234,16 @@ Pro::CellKind Pro::readCellData(int code) {
 
 int Pro::getNokoriConstructSECOND(double, double, int, int) const {
     return 0;
+}
+
+void Pro::toButtonDark(MyClickManager& clicks, const rt::DisplayObject* button) {
+    clicks.setDefaultMeido(button, -0.3);
+    clicks.setDownMeido(button, -0.6);
+}
+
+void Pro::toButtonNormal(MyClickManager& clicks, const rt::DisplayObject* button) {
+    clicks.setDefaultMeido(button, 0);
+    clicks.setDownMeido(button, -0.3);
 }
 
 Pro::MoneySplit Pro::splitMoney(double amount) {

@@ -18,8 +18,13 @@
 #include "rules/SpBuildingMasta.h"
 #include "rules/SpecialEffective.h"
 
+namespace rt {
+class DisplayObject;
+}
+
 namespace city {
 
+class MyClickManager;
 class TextManager;
 
 /// The rules object: balance and display constants, the master tables and mission ladders, the yield,
@@ -46,12 +51,19 @@ public:
         std::string si;     ///< the unit letter, coloured or not
     };
 
+    /// Logic frames per second.
     static constexpr int FRAME_RATE = 20;
+    /// Cool-down in seconds between two ticket reward videos.
     static constexpr int CM_REWARD_COOL_SEC = 1800;
+    /// Tickets paid for one finished ticket reward video.
     static constexpr int CM_REWARD_TICKET_NUM = 10;
+    /// Tickets that advance the city by one hour.
     static constexpr int TIME_SKIP_COST = 10;
+    /// Seconds after a festival before the next one may start.
     static constexpr int FESTA_COOLING_SEC = 3600;
+    /// Tickets that end the festival cool-down at once.
     static constexpr int FESTA_SKIP_COST = 5;
+    /// Building categories (the mayor's house is 99, outside these).
     static constexpr int CATEGOLY_HOUSE = 1;
     static constexpr int CATEGOLY_SHOP = 2;
     static constexpr int CATEGOLY_OFFICIAL = 3;
@@ -60,17 +72,22 @@ public:
     static constexpr double COSTDOWN_LIMIT = 0.9;
     /// Cap of rank-up costs (the game state's money cap).
     static constexpr double COST_MAX = 1e81;
+    /// Ticker line shown when the whole field was cleared at once.
     static const std::string NEWS_ALL_DELETE;
+    /// Units of `getDecreaseTime`.
     static const std::string HOUR_STRING;
     static const std::string MINUTE_STRING;
     static const std::string SEC_STRING;
+    /// Units and suffixes of plain texts (population, tax per resident, per second).
     static const std::string JINKOU_TEXT;
     static const std::string PT_TEXT;
     static const std::string PERSEC_TEXT;
+    /// Units and suffixes of HTML texts (population, tax per resident, per 5 s, per second).
     static const std::string JINKOU_HTMLTEXT;
     static const std::string PT_HTMLTEXT;
     static const std::string PERFIVESEC_HTMLTEXT;
     static const std::string PERSEC_HTMLTEXT;
+    /// Yield templates with the slot "REPLACE" (no screen reads them).
     static const std::string JINKOU_ADD_TEMPL;
     static const std::string HYOUBAN_ADD_TEMPL;
     static const std::string ZEISHU_ADD_TEMPL;
@@ -93,9 +110,13 @@ public:
     /// Tickets for days 1 to 7 of a login stamp card (index = day).
     const std::array<int, 8> LOGIN_BONUS_TICKET_NUMS = {0, 10, 10, 10, 10, 10, 10, 30};
 
+    /// City levels.
     CapitalRankMasta capitalRankMasta;
+    /// Reputation steps.
     BaisokuMasta baisokuMasta;
+    /// Field sizes.
     FieldLvMasta fieldLvMasta;
+    /// Random ticker news, news after a placement, news after a special placement.
     NewsMasta randomNewsMasta;
     NewsMasta normalNewsMasta;
     NewsMasta specialNewsMasta;
@@ -104,6 +125,7 @@ public:
     /// Declared and never filled.
     std::vector<AbilityData> abilityMasta;
 
+    /// The eleven mission ladders; the population ladder decides the city level.
     std::unique_ptr<BasicMission> JinkouMission;
     std::unique_ptr<BasicMission> KensetsuMission;
     std::unique_ptr<BasicMission> GetBonusMission;
@@ -151,6 +173,10 @@ public:
     static CellKind readCellData(int code);
     /// Remaining construction seconds: construction is instant, so always 0.
     int getNokoriConstructSECOND(double now, double timeStamp, int categoly, int pattern) const;
+    /// Gives a registered button the unavailable look: brightness -0.3 at rest, -0.6 pressed.
+    static void toButtonDark(MyClickManager& clicks, const rt::DisplayObject* button);
+    /// Gives a registered button the normal look: brightness 0 at rest, -0.3 pressed.
+    static void toButtonNormal(MyClickManager& clicks, const rt::DisplayObject* button);
 
     /// Money as whole part, three decimals and a letter A..Z per power of 1000 ("1.500B").
     std::string getMoneyString(double amount, bool useSIcolor = false) const;

@@ -74,6 +74,10 @@ TEST(ShippedMasterData, BuildingKinds) {
         }
     }
     const TextTable sp = shipped("6tokushuElem.txt");
+    std::vector<double> spBase = row(sp, 1);
+    spBase.resize(9);
+    spBase[1] = -1;  // the name
+    EXPECT_EQ(spBase, (std::vector<double>{1, -1, 1, 1, 0, 0, 0, 30, 0}));
     EXPECT_EQ(std::vector<std::string>(sp[1].begin() + 10, sp[1].end()),
               (std::vector<std::string>{"ALL", "INCOME", "4", "1", "99", "AROUND", "1"}));
     EXPECT_EQ(pro.getFieldObjectMasta(4)->getObjectCost(1), 30);
@@ -183,7 +187,7 @@ TEST(ShippedMasterData, MissionLadders) {
     Pro& pro = rulestest::shippedPro();
     struct Ladder {
         const city::MissionData* m;
-        int rows;  // 0: ours to choose
+        int rows;  // 0: any number of levels
     };
     const Ladder ladders[] = {
         {pro.JinkouMission.get(), 12},     {pro.KensetsuMission.get(), 10}, {pro.GetBonusMission.get(), 0},

@@ -5,7 +5,10 @@
 #include <set>
 #include <tuple>
 
+#include "app/MyClickManager.h"
 #include "rules/RulesTestSupport.h"
+#include "runtime/Sprite.h"
+#include "support/StageFixture.h"
 
 using city::Pro;
 
@@ -221,13 +224,43 @@ TEST(ProMissions, MoneyLadderConditionsAndWholeRewards) {
     rulestest::TempTextDir dir;
     dir.write("missionShojikin.txt", "1\t1.0005\t1\t2.5\n2\t50\t9\t4\n");
     dir.write("missionBuild.txt", "1\t3\t2.5\n");
+    dir.write("missionHyouban.txt", "1\t\t3\n2\t9\t4\n");  // an empty field ends its line
     std::unique_ptr<Pro> pro = rulestest::loadPro(dir.path());
     EXPECT_EQ(pro->ShojikinMission->MAX_MISSIONLV, 2);
     EXPECT_EQ(pro->ShojikinMission->getJoken(1), 1001);  // rounded up to a whole number
     EXPECT_EQ(pro->ShojikinMission->getBonus(1), 2);     // money ladders read whole rewards
     EXPECT_EQ(pro->ShojikinMission->getJoken(2), std::ceil(50 * std::pow(1000.0, 9)));
     EXPECT_EQ(pro->KensetsuMission->getBonus(1), 2.5);
+    EXPECT_EQ(pro->HyoubanMission->MAX_MISSIONLV, 2);
+    EXPECT_EQ(pro->HyoubanMission->getJoken(1), 0);  // missing cells read as 0, never NaN
+    EXPECT_EQ(pro->HyoubanMission->getBonus(1), 0);
+    EXPECT_EQ(pro->HyoubanMission->getBonus(2), 4);
     // A ladder whose file is missing is empty, not absent.
     EXPECT_EQ(pro->LoginMission->MAX_MISSIONLV, 0);
     EXPECT_EQ(pro->LoginMission->getBonus(1), 0);
+}
+
+class ProButtonLooks : public testsupport::StageTest {};
+
+TEST_F(ProButtonLooks, DarkAndNormalSetRestingAndPressedBrightness) {
+    city::MyClickManager clicks(-0.3);
+    auto b = std::make_shared<rt::Sprite>();
+    b->graphics().beginFill(0x336699);
+    b->graphics().drawRect(0, 0, 100, 100);
+    b->graphics().endFill();
+    stage_->addChild(b);
+    clicks.addEventListener(b, [](rt::MouseEvent&) {});
+    // Brightness m shows as the colour multiplier 1 + m.
+    struct Step {
+        void (*look)(city::MyClickManager&, const rt::DisplayObject*);
+        double resting, pressed;
+    };
+    for (const Step& s : {Step{Pro::toButtonDark, 0.7, 0.4}, Step{Pro::toButtonNormal, 1, 0.7}}) {
+        s.look(clicks, b.get());
+        EXPECT_DOUBLE_EQ(b->colorTransform().redMultiplier, s.resting);
+        input_.mouseDown(10, 10);
+        EXPECT_DOUBLE_EQ(b->colorTransform().redMultiplier, s.pressed);
+        input_.mouseUp(10, 10);
+        EXPECT_DOUBLE_EQ(b->colorTransform().redMultiplier, s.resting);
+    }
 }
