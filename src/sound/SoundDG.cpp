@@ -6,10 +6,17 @@
 namespace city {
 
 namespace {
+// The application object bound by regist(); it counts only while it is still the live one, so the
+// shortcuts never reach an application object that has ended.
 Main* gRegistered = nullptr;
 
+Main* bound() {
+    return gRegistered && gRegistered == Main::getInstance() ? gRegistered : nullptr;
+}
+
 SoundMaster* master() {
-    return gRegistered ? gRegistered->soundMaster.get() : nullptr;
+    Main* app = bound();
+    return app ? app->soundMaster.get() : nullptr;
 }
 }  // namespace
 
@@ -18,7 +25,7 @@ void SoundDG::regist() {
 }
 
 Main* SoundDG::registered() {
-    return gRegistered;
+    return bound();
 }
 
 void SoundDG::addBGM(const std::string& name, const std::string& asset, double startTime, int loops, double volume) {

@@ -6,12 +6,13 @@ namespace city {
 class Main;
 
 /// Static shortcuts over the application's sound facade and its engine. `regist` binds them to the
-/// application object; before that binding (or without a sound facade) every shortcut does nothing.
+/// application object; before that binding, after that object has ended, or without a sound facade
+/// every shortcut does nothing.
 class SoundDG {
 public:
     /// Binds the shortcuts to the application object (`Main::getInstance`).
     static void regist();
-    /// The bound application object (nullptr before `regist`).
+    /// The bound application object (nullptr before `regist` and once it has ended).
     static Main* registered();
 
     /// Registers a music in the engine (volume 0.3 unless given).

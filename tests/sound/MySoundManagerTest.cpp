@@ -298,6 +298,65 @@ TEST_F(SoundManagerTest, PlayBgmOfTheCurrentNameRestartsOnlyASilentMusic) {
     EXPECT_TRUE(once->isPlay());
 }
 
+TEST_F(SoundManagerTest, AVolumeChangeRebuildsAFadeAndASuspendedFadeGoesOn) {
+    MySoundManager& sm = make();
+    MySound* m = sm.bgm("m2");
+    sm.playFadeBGM("m2", 1000);
+    frames(6);  // step 3 of 10
+    ASSERT_EQ(m->fadeCnt(), 3);
+    EXPECT_NEAR(level(m), 0.24, 1e-9);
+    sm.setBgmVol(0.5);  // the table follows the new current volume 0.4 at once
+    EXPECT_NEAR(level(m), 0.12, 1e-9);
+
+    sm.chudanBGM();
+    frame(5000);
+    sm.rePlayBGM();
+    EXPECT_TRUE(m->isFade());
+    EXPECT_NEAR(level(m), 0.12, 1e-9);
+    frames(12);  // steps 4 to 9 from the resumed position
+    EXPECT_NEAR(level(m), 0.36, 1e-9);
+    frame();
+    EXPECT_FALSE(m->isFade());
+    EXPECT_DOUBLE_EQ(level(m), 0.4);
+}
+
+TEST_F(SoundManagerTest, ReleasingCancelsSuspensionsAndResetDropsTheEnvelope) {
+    MySoundManager& sm = make();
+    sm.playBGM("m");
+    sm.playSE("fx1");
+    frames(4);
+    sm.chudanBGM();
+    sm.chudanSEAll();
+    sm.no_play_del_all();  // a scene change: suspended sounds are released and will not resume
+    sm.rePlayBGM();
+    sm.rePlaySEAll();
+    EXPECT_FALSE(sm.bgm("m")->isPlay());
+    EXPECT_FALSE(sm.se("fx1")->isPlay());
+    EXPECT_EQ(sm.currentBGM(), "m");
+
+    sm.playBGM("m");  // current but silent: starts again
+    sm.clearBGM("m");
+    EXPECT_EQ(sm.currentBGM(), "");
+    EXPECT_FALSE(sm.bgm("m")->isLoaded());
+    sm.playSE("fx1");
+    sm.clearSE("fx1");
+    EXPECT_FALSE(sm.inCache("fx1"));
+    EXPECT_EQ(sm.se("fx1")->soundLen(), 0);
+
+    // A reset stops a fading music without its completion: it stays current.
+    sm.setLoopFedeBGM("m2");
+    sm.playBGM("m2");
+    sm.stopFadeBGM(1000);
+    sm.resetBGM("m2");
+    MySound* m2 = sm.bgm("m2");
+    EXPECT_FALSE(m2->isName());
+    EXPECT_FALSE(m2->isLoop());
+    EXPECT_TRUE(m2->posArr().empty());
+    EXPECT_FALSE(m2->isPlay());
+    EXPECT_FALSE(m2->isLoaded());
+    EXPECT_EQ(sm.currentBGM(), "m2");
+}
+
 TEST_F(SoundManagerTest, ARefusedRestartLeavesNoChannelAndNothingCrashes) {
     MySoundManager& sm = make();
     sm.setLoopFedeBGM("m2", 1000);

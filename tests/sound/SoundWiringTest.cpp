@@ -78,6 +78,13 @@ TEST_F(SoundWiringTest, StartUpAppliesTheStoredSettings) {
     EXPECT_TRUE(s.sm->bgm(SoundMaster::BGM_2)->isLoop());
     SoundDG::playFadeBGM(SoundMaster::BGM_3);
     EXPECT_EQ(s.sm->currentBGM(), SoundMaster::BGM_3);
+
+    // Once the application object has ended, the shortcuts reach nothing.
+    stage_->removeChildren();
+    main_.reset();
+    EXPECT_EQ(SoundDG::registered(), nullptr);
+    SoundDG::playSE(SoundMaster::SE_CLICK);
+    SoundDG::stopBGM();
 }
 
 TEST_F(SoundWiringTest, PauseSuspendsRefusesAndResumesAtThePosition) {
