@@ -31,6 +31,8 @@ constexpr const char* kArt = R"({
       {"from": 1, "to": 1, "shapes": [{"rect": [0, 0, 10, 10], "fill": "#FF0000"}]},
       {"from": 2, "to": 2, "shapes": [{"rect": [0, 0, 10, 10], "fill": "#00FF00"}]},
       {"from": 3, "to": 3, "shapes": [{"rect": [0, 0, 10, 10], "fill": "#0000FF"}]}]},
+    "PB_Open_1": {"frames": 12, "actions": {"10": ["hide", "stop"]}, "layers": [
+      {"shapes": [{"rect": [0, 0, 10, 10], "fill": "#FF0000"}]}]},
     "MissionIcon_3": {"layers": [{"shapes": [{"circle": [20, 20, 20], "fill": "#FF0000"}]}]}
   },
   "bitmaps": {
@@ -122,6 +124,12 @@ TEST_F(BitmapDataMasterTest, FrameWalksFillSlotsOneToN) {
         EXPECT_EQ((*fw)[i]->height(), 10);
     }
     EXPECT_EQ((*fw)[1]->getPixel32(5, 5), 0xFF0000FFu);
+    // The box that hides itself on its 10th frame leaves empty pictures from there on.
+    auto open = cache.getBoxOpenAnimation(1);
+    ASSERT_EQ(open->size(), 13u);
+    EXPECT_EQ((*open)[8]->getPixel32(5, 5), 0xFFFF0000u);
+    EXPECT_EQ((*open)[9]->getPixel32(5, 5), 0u);
+    EXPECT_EQ((*open)[12]->getPixel32(5, 5), 0u);
 }
 
 TEST_F(BitmapDataMasterTest, DisposingUnusedSequencesKeepsEveryCachedPicture) {
