@@ -1,27 +1,29 @@
 #pragma once
+#include <array>
 #include <functional>
-#include <map>
 #include <memory>
-#include <utility>
-
-#include "runtime/DisplayObject.h"
+#include <vector>
 
 namespace city {
 
-/// The table from a building kind (category, pattern) to its building sprite class.
+class FieldObject;
+
+/// The table from a building kind (category 1..4, pattern from 1) to its building sprite class FO_c_p.
 class ClassGetter {
 public:
-    /// Builds a new sprite of one building class.
-    using FieldObjectClass = std::function<std::shared_ptr<rt::DisplayObject>()>;
+    /// A sprite class: makes a new sprite of it (not yet built: call `_init`).
+    using FieldObjectClass = std::function<std::shared_ptr<FieldObject>()>;
 
-    /// The table of the run (the sprite classes register themselves as they are added to the build).
-    ClassGetter() = default;
+    /// Fills the table with the 52 sprite classes.
+    ClassGetter();
 
-    /// The sprite class of the kind; empty when the kind has none.
+    /// The sprite class of the kind; empty for pattern 0, patterns above 12 (16 in category 4) and
+    /// categories other than 1 to 4.
     FieldObjectClass getFieldObjectClass(int categoly, int pattern) const;
 
 private:
-    std::map<std::pair<int, int>, FieldObjectClass> table_;
+    // Indexed by category, then pattern; position 0 of each is empty.
+    std::array<std::vector<FieldObjectClass>, 5> foClassArray;
 };
 
 }  // namespace city
