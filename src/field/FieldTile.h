@@ -3,8 +3,10 @@
 #include <functional>
 #include <memory>
 
+#include "field/FrameSequence.h"
 #include "runtime/Bitmap.h"
 #include "runtime/ColorTransform.h"
+#include "runtime/Lifetime.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Tween.h"
 
@@ -12,7 +14,6 @@ namespace city {
 
 class FieldObject;
 class PreRenderMC;
-struct FrameSequence;
 
 /// The base of the three ground tiles (art clips "FieldTile1x1", "FieldTile2x2", "FieldTile3x3"): the
 /// ground picture of a footprint, the building standing on it (a sprite, or the mayor's house frames
@@ -22,7 +23,7 @@ struct FrameSequence;
 class FieldTile : public rt::MovieClip {
 public:
     /// Frame sequence of the bitmap cache (slot 0 empty).
-    using Frames = std::shared_ptr<const FrameSequence>;
+    using Frames = FrameSequencePtr;
 
     /// A tile over its clip, stopped on its first frame; the subclass calls `_init`.
     explicit FieldTile(const rt::ClipInit& init);
@@ -83,6 +84,8 @@ protected:
     rt::Tween::Ptr touchTween_;
     /// Maker of the press tween (only the 3 x 3 tile has one).
     std::function<rt::Tween::Ptr()> touchTweenFunc;
+    /// Guards the tweens' callbacks.
+    rt::Lifetime life_;
 
 private:
     std::shared_ptr<rt::Bitmap> groundBmp_;
