@@ -5,6 +5,7 @@
 #include "field/ClassGetter.h"
 #include "field/FieldObject.h"
 #include "field/PreRenderMC.h"
+#include "runtime/Ease.h"
 #include "sound/SoundMaster.h"
 
 namespace city {
@@ -133,6 +134,39 @@ void FieldTile::removeFieldObject() {
     if (auto* p = fieldObject_->parent()) p->removeChild(fieldObject_.get());
     fieldObject_->_remove();
     fieldObject_.reset();
+}
+
+std::shared_ptr<rt::DisplayObjectContainer> FieldTile::containerChild(const std::string& name) const {
+    auto o = child(name);
+    if (!o || !o->asContainer()) return nullptr;
+    return std::shared_ptr<rt::DisplayObjectContainer>(o, o->asContainer());
+}
+
+void FieldTile::startHop(const std::shared_ptr<rt::DisplayObject>& holder) {
+    using P = rt::Tween::Property;
+    using T = rt::Tween;
+    const P y = P::of(holder, &rt::DisplayObject::y, &rt::DisplayObject::setY);
+    const P sy = P::of(holder, &rt::DisplayObject::scaleY, &rt::DisplayObject::setScaleY);
+    // Crouch, rise 21 units, mark the jump sound, land.
+    auto hop = [&] {
+        return T::sequence({T::set({{y, 42}, {sy, 1}}), T::to(0.1, {{y, 40}, {sy, 0.95}}),
+                            T::to(0.5, {{y, 21}, {sy, 1}}, rt::Ease::quartInOut), T::call([this] { playJumpSE(); }),
+                            T::to(0.2, {{y, 40}, {sy, 0.95}})});
+    };
+    selectTween = T::repeat(T::sequence({hop(), hop(), T::to(0.1, {{sy, 1}}), T::wait(0.9)}));
+    selectTween->guard(life_.token());
+    selectTween->play();
+}
+
+void FieldTile::stopHop(const std::shared_ptr<rt::DisplayObject>& holder) {
+    if (selectTween) {
+        selectTween->stop();
+        selectTween.reset();
+    }
+    if (!holder) return;
+    holder->setScaleX(1);
+    holder->setScaleY(1);
+    holder->setY(42);
 }
 
 void FieldTile::_remove() {

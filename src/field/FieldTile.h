@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "field/FrameSequence.h"
 #include "runtime/Bitmap.h"
@@ -78,6 +79,12 @@ protected:
     void playJumpSE() { seFlg = 1; }
     /// Takes the building sprite out and releases it.
     void removeFieldObject();
+    /// A named child of the clip as a container (null when missing or not one).
+    std::shared_ptr<rt::DisplayObjectContainer> containerChild(const std::string& name) const;
+    /// The endless hop of `holder` (1 x 1 and 2 x 2 tiles): two hops of 0.8 s, then 0.1 s and 0.9 s.
+    void startHop(const std::shared_ptr<rt::DisplayObject>& holder);
+    /// Stops the hop and puts `holder` back at rest: y 42, scale 1.
+    void stopHop(const std::shared_ptr<rt::DisplayObject>& holder);
 
     int Y_SIZE = 1, X_SIZE = 1;
     rt::Tween::Ptr selectTween;

@@ -4,18 +4,11 @@
 
 namespace city {
 
-namespace {
-std::shared_ptr<rt::DisplayObjectContainer> container(const std::shared_ptr<rt::DisplayObject>& o) {
-    if (!o || !o->asContainer()) return nullptr;
-    return std::shared_ptr<rt::DisplayObjectContainer>(o, o->asContainer());
-}
-}  // namespace
-
 FieldTile3x3::FieldTile3x3(const rt::ClipInit& init) : FieldTile(init) {
     Y_SIZE = 3;
     X_SIZE = 3;
-    auto img = container(child("imgContainer"));
-    _init(container(child("ground")), img, nullptr, child("_touchArea"));
+    auto img = containerChild("imgContainer");
+    _init(containerChild("ground"), img, nullptr, child("_touchArea"));
     if (img) {
         img->setMouseEnabled(false);
         img->setMouseChildren(false);
