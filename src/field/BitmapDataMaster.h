@@ -94,7 +94,7 @@ private:
     FrameSequencePtr rasterise(const std::string& name, Walk walk, bool boundsPerFrame, bool stopAfter, const char* op);
     bool inRange(int v, int lo, int hi, const char* op) const;
 
-    Main* main_;
+    [[maybe_unused]] Main* main_;
     std::map<std::tuple<int, int>, Picture> thumbnails_, objectImages_;
     std::map<std::tuple<int, int, int>, Picture> grounds_;
     std::map<int, FrameSequencePtr> construct_, presentBox_, constructStart_, explosion_, paperShower_, boxOpen_,
