@@ -46,6 +46,9 @@ TEST_F(FieldShot, SmallFieldShowsGroundHouseAndBuildings) {
     // Outside the field-level window: the stage colour.
     EXPECT_EQ(px(stagePoint(6, 6)), 0x203040u);
     EXPECT_EQ(px(stagePoint(13, 12)), 0x203040u);
+    // The 2 x 2 shop's sprite covers its far cell's ground.
+    EXPECT_NE(px(stagePoint(12, 12)), 0xAED581u);
+    EXPECT_NE(px(stagePoint(12, 12)), 0x203040u);
     // The mayor's house stands on its footprint: its walls cover the centre cell's ground.
     EXPECT_NE(px(stagePoint(9, 9)), 0xAED581u);
     EXPECT_NE(px(stagePoint(9, 9)), 0x203040u);
