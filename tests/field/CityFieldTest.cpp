@@ -137,6 +137,29 @@ TEST_F(FieldTest, PendingBuildingCompletesOnceWithFanfareAndCount) {
     EXPECT_EQ(sd().getBuildCounts(1, 2), before + 1);
 }
 
+TEST_F(FieldTest, TappingABuildingDuringItsStartEffectCountsItOnce) {
+    field->setFieldLv(1);
+    field->reloadViewFieldData(true);
+    put(10, 11, 1, 2, 12345);
+    field->reloadViewFieldData();
+    for (int i = 0; i < 3; ++i) field->play_loop(false);
+    // What the game scene does on the tap: finished now, counted, fanfare, redraw.
+    const int before = sd().getBuildCounts(1, 2);
+    cell(10, 11).setTimeStamp(0);
+    sd().setBuildCounts(1, 2, before + 1);
+    field->playBalloon(10, 11);
+    field->reloadViewFieldData();
+    EXPECT_TRUE(field->getCellObject(10, 11)->tile()->fieldObject());
+    EXPECT_EQ(field->renderMC(10, 11)->startFlg, 1);  // the start effect plays on over the building
+    for (int i = 0; i < 60; ++i) {
+        field->play_loop(false);
+        EXPECT_EQ(field->updateFlg, 0);
+    }
+    EXPECT_EQ(sd().getBuildCounts(1, 2), before + 1);
+    EXPECT_EQ(field->renderMC(10, 11)->animationType, CityField::TYPE_BLANK);
+    EXPECT_EQ(field->getCellObject(10, 11)->isConstructFlg, CellMC::isNOTCONSTRUCT);
+}
+
 TEST_F(FieldTest, SavedPendingBuildingsCompleteInTheFirstStepWithoutStartEffect) {
     put(10, 10, 1, 3, 12345);
     put(7, 11, 1, 4, 12345);
