@@ -29,8 +29,9 @@ std::string tokenServerHost() {
     return v && *v ? v : "push-token.polkamore.invalid";
 }
 
-// "Tue Feb 1 00:00:00 GMT+0900 2000": a local date in the runtime's standard text form.
-std::string dateText(int64_t ms) {
+}  // namespace
+
+std::string MyPushNotifications::toDateText(int64_t ms) {
     const time_t t = static_cast<time_t>(ms / 1000);
     struct tm lt {};
     localtime_r(&t, &lt);
@@ -43,8 +44,7 @@ std::string dateText(int64_t ms) {
     return buf;
 }
 
-// The epoch milliseconds of a date text of that form; none when it cannot be read.
-std::optional<int64_t> parseDateText(const std::string& text) {
+std::optional<int64_t> MyPushNotifications::fromDateText(const std::string& text) {
     char wd[4] = {}, mon[4] = {}, sign = 0;
     int day = 0, h = 0, m = 0, s = 0, oh = 0, year = 0;
     char offs[5] = {};
@@ -70,6 +70,7 @@ std::optional<int64_t> parseDateText(const std::string& text) {
     return (static_cast<int64_t>(asUtc) - (sign == '-' ? -offset : offset)) * 1000;
 }
 
+namespace {
 int64_t defaultSentAt() {
     struct tm l {};
     l.tm_year = 100;
@@ -116,7 +117,7 @@ void MyPushNotifications::initialize(bool notificationsWhenActive, bool sandboxM
     apiHelper = std::make_unique<ApiHelper>("MyPushNotifications_API", isEnabledDebugLog);
     apiHelper->successHandler = [this](const std::string& answer) {
         logDebug("apiSuccessHandler() @ 取得データ => " + answer);
-        setForDB("System.FCMTokenSentAt", dateText(rt::wallTimeMs()), true);
+        setForDB("System.FCMTokenSentAt", toDateText(rt::wallTimeMs()), true);
     };
     apiHelper->errorHandler = [this](const std::string&, int, int retryCount) {
         if (retryCount >= 2) apiHelper->abortRequest();  // three attempts in all
@@ -274,11 +275,11 @@ void MyPushNotifications::tokenUpdateCheck(const std::string& newToken) {
     const std::optional<std::string> oldToken = fcmToken();
     const rt::Value sentText = getFromDB("System.FCMTokenSentAt", rt::Value());
     const std::optional<int64_t> sentAt =
-        sentText.isNullish() ? std::optional<int64_t>(defaultSentAt()) : parseDateText(sentText.toString());
+        sentText.isNullish() ? std::optional<int64_t>(defaultSentAt()) : fromDateText(sentText.toString());
     const int64_t now = rt::wallTimeMs();
     const std::optional<int64_t> elapsed = sentAt ? std::optional<int64_t>(now - *sentAt) : std::nullopt;
     logDebug("tokenUpdateCheck() @ newToken: " + newToken + ", oldToken: " + oldToken.value_or("null") +
-             ", now: " + dateText(now) + ", sentAt: " + (sentAt ? dateText(*sentAt) : "null") +
+             ", now: " + toDateText(now) + ", sentAt: " + (sentAt ? toDateText(*sentAt) : "null") +
              ", elapsedTime: " + (elapsed ? std::to_string(*elapsed) : "NaN"));
     bool send = false;
     if (!oldToken || *oldToken != newToken) {

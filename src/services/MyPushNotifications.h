@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,11 @@ public:
     const std::string& uploadUrl() const { return baseUrl; }
     /// "development" when "dev.env" exists in the application directory, else "production".
     const std::string& environment() const { return env; }
+
+    /// A local date in the runtime's standard text form, e.g. "Tue Feb 1 00:00:00 GMT+0900 2000".
+    static std::string toDateText(int64_t epochMs);
+    /// The epoch milliseconds of such a text; none when it cannot be read.
+    static std::optional<int64_t> fromDateText(const std::string& text);
 
 private:
     void onStatus(const std::string& code, const std::string& level);
