@@ -18,7 +18,7 @@ namespace city {
 /// identifier fetch is simulated: "dummy-idfa" one second after the request.
 class MyIDFA : public SystemBaseClass {
 public:
-    static constexpr const char* EXTENSION_ID = "polkamore.TrackingAuthorisation";
+    static constexpr const char* EXTENSION_ID = "native.TrackingAuthorisation";
     static constexpr const char* FN_IS_SUPPORTED = "isSupported";
     static constexpr const char* FN_AUTHORISATION_STATUS = "authorisationStatus";
     static constexpr const char* FN_REQUEST_AUTHORISATION = "requestAuthorisation";

@@ -27,7 +27,7 @@ class QvPushIOS;
 /// "identifier", "groupKey", "payload"/"payloads"}).
 class MyPushNotifications : public SystemBaseClass {
 public:
-    static constexpr const char* EXTENSION_ID = "polkamore.PushNotifications";
+    static constexpr const char* EXTENSION_ID = "native.PushNotifications";
     static constexpr const char* STATUS_NOT_DETERMINED = "not_determined";
     static constexpr const char* STATUS_AUTHORIZED = "authorized";
     /// Days after the last successful upload at which the token is uploaded again.

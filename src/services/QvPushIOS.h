@@ -16,7 +16,7 @@ namespace city {
 /// sends the device token by GET to the push-registration server's "/APN/regist.php".
 class QvPushIOS {
 public:
-    static constexpr const char* NOTIFIER_ID = "polkamore.RemoteNotifications";
+    static constexpr const char* NOTIFIER_ID = "native.RemoteNotifications";
 
     /// Reads the push environment from the application descriptor and prepares the notifier
     /// (none when the descriptor names neither environment).
