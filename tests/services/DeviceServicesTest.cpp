@@ -143,7 +143,7 @@ TEST_F(ShareTest, TheSheetPausesTheGameUntilItCloses) {
     const auto& shared = sim<rt::ShareNativeSide>().shared();
     ASSERT_EQ(shared.size(), 1u);
     EXPECT_EQ(shared[0].text, "ポルカモア\n街が…になりました！\nアプリ→https://127.0.0.1:" +
-                                  std::to_string(server_.port()) + "/qm-city");
+                                  std::to_string(server.port()) + "/qm-city");
     EXPECT_EQ(shared[0].image, "320x240");
     // The operating system's own resume is ignored while the sheet is open.
     app->mainShori->activate(false);

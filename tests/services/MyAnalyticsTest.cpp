@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(MyAnalyticsTest, EventsGoOutOneAtATimeInQueueOrder) {
-    server_.reply(kPath, FakeAppServer::Reply::delayed(150, "ok"));
+    server.reply(kPath, FakeAppServer::Reply::delayed(150, "ok"));
     startIos();
     testsupport::LogCapture log;
     SysUtil::sendEvent("Stage_Clear_001");
@@ -95,7 +95,7 @@ TEST_F(MyAnalyticsTest, EventsGoOutOneAtATimeInQueueOrder) {
 }
 
 TEST_F(MyAnalyticsTest, AFailedSendIsRetriedEvery30SecondsAndHoldsTheQueue) {
-    server_.script(kPath, {FakeAppServer::Reply::reset(), FakeAppServer::Reply::ok("ok")});
+    server.script(kPath, {FakeAppServer::Reply::reset(), FakeAppServer::Reply::ok("ok")});
     startIos();
     SysUtil::sendEvent("A");
     SysUtil::sendEvent("B");
@@ -111,12 +111,12 @@ TEST_F(MyAnalyticsTest, AFailedSendIsRetriedEvery30SecondsAndHoldsTheQueue) {
 }
 
 TEST_F(MyAnalyticsTest, APauseStoresTheQueueWithTheEventInFlightAtItsHead) {
-    server_.reply(kPath, FakeAppServer::Reply::ok("ok"));
+    server.reply(kPath, FakeAppServer::Reply::ok("ok"));
     startIos();
     SysUtil::sendEventUnique("U");
     ASSERT_TRUE(drained());
 
-    server_.reply(kPath, FakeAppServer::Reply::delayed(3000, "ok"));
+    server.reply(kPath, FakeAppServer::Reply::delayed(3000, "ok"));
     SysUtil::sendEvent("A");
     SysUtil::sendStageClearEvent(1, false);  // first-time and total forms
     SysUtil::sendEventUnique("U");
@@ -128,15 +128,15 @@ TEST_F(MyAnalyticsTest, APauseStoresTheQueueWithTheEventInFlightAtItsHead) {
     // The next run loads the stored queue and sends it; the unique event delivered before is dropped.
     stop();
     stage_->setFrameRate(20);  // a new process starts with a running stage
-    server_.reply(kPath, FakeAppServer::Reply::ok("ok"));
-    server_.clearRequests();
+    server.reply(kPath, FakeAppServer::Reply::ok("ok"));
+    server.clearRequests();
     startIos();
     ASSERT_TRUE(drained());
     EXPECT_EQ(prefixes(sent(kPath)), (std::vector<std::string>{"A", "Stage-First-001-Clear", "Stage-Total-001-Clear"}));
     EXPECT_EQ(app->so->data.get("System.SentUniqueStageEvents").toString(), "F001C");
 
     // A first-time stage event is sent once per installation; the total one every time.
-    server_.clearRequests();
+    server.clearRequests();
     SysUtil::sendStageClearEvent(1, false);
     ASSERT_TRUE(drained());
     EXPECT_EQ(prefixes(sent(kPath)), (std::vector<std::string>{"Stage-Total-001-Clear"}));

@@ -28,7 +28,7 @@ protected:
 };
 
 TEST_F(MyDBTest, InstallOnceThenAtMostOneDailyReportPerDay) {
-    server_.reply(kPath, FakeAppServer::Reply{404, "not read"});  // any reply counts
+    server.reply(kPath, FakeAppServer::Reply{404, "not read"});  // any reply counts
     run(3000);
     ASSERT_EQ(sent(kPath).size(), 1u);
     const auto ini = sent(kPath)[0];
@@ -65,7 +65,7 @@ TEST_F(MyDBTest, InstallOnceThenAtMostOneDailyReportPerDay) {
 }
 
 TEST_F(MyDBTest, ATimedOutOrFailedReportWritesNothingAndTheNextStartTriesAgain) {
-    server_.reply(kPath, FakeAppServer::Reply::delayed(400, "late"));
+    server.reply(kPath, FakeAppServer::Reply::delayed(400, "late"));
     start();
     ASSERT_TRUE(pumpUntil([&] { return sent(kPath).size() == 1; }));
     advance(MyDB::TIMEOUT_MS, 1000);  // the report's time-out on the game clock
@@ -74,7 +74,7 @@ TEST_F(MyDBTest, ATimedOutOrFailedReportWritesNothingAndTheNextStartTriesAgain) 
     EXPECT_TRUE(record("install").isUndefined());
 
     stop();
-    server_.reply(kPath, FakeAppServer::Reply::reset());
+    server.reply(kPath, FakeAppServer::Reply::reset());
     run(3000);
     ASSERT_EQ(sent(kPath).size(), 2u);
     EXPECT_EQ(sent(kPath)[1].queryValue("mode"), "ini");
@@ -84,7 +84,7 @@ TEST_F(MyDBTest, ATimedOutOrFailedReportWritesNothingAndTheNextStartTriesAgain) 
 TEST_F(MyDBTest, AnInstallRecordWithoutItsDaySendsNothing) {
     start();
     pumpUntil([&] { return app->myDB->install_chu == 0; }, 3000);
-    server_.clearRequests();
+    server.clearRequests();
     MyDB db;
     auto store = app->system_so;
     store->data["install"] = 1;

@@ -12,7 +12,7 @@ using testsupport::pumpUntil;
 
 class SysUtilTest : public testsupport::ServiceAppTest {
 protected:
-    std::string server() const { return "https://127.0.0.1:" + std::to_string(server_.port()); }
+    std::string host() const { return "https://127.0.0.1:" + std::to_string(server.port()); }
 };
 
 TEST_F(SysUtilTest, LinksOpenTheMakersPagesOverHttps) {
@@ -24,16 +24,16 @@ TEST_F(SysUtilTest, LinksOpenTheMakersPagesOverHttps) {
     SysUtil::openContact();
     ASSERT_EQ(opened.size(), 4u);
     EXPECT_EQ(opened[0], "https://" + SysUtil::webDomain() + "/app_p/privacy.html");
-    EXPECT_EQ(opened[1], server() + "/api_v1/review.php?app_id=106");
-    EXPECT_EQ(opened[2], server() + "/qm-friend?106-banner");
-    EXPECT_EQ(opened[3].rfind(server() + "/api_v1/toiawase.php?app_name=%E3%83%9D%E3%83%AB%E3%82%AB%E3%83%A2%E3%82%A2"
-                                         "&app_ver=",
+    EXPECT_EQ(opened[1], host() + "/api_v1/review.php?app_id=106");
+    EXPECT_EQ(opened[2], host() + "/qm-friend?106-banner");
+    EXPECT_EQ(opened[3].rfind(host() + "/api_v1/toiawase.php?app_name=%E3%83%9D%E3%83%AB%E3%82%AB%E3%83%A2%E3%82%A2"
+                                       "&app_ver=",
                               0),
               0u)
         << opened[3];
     EXPECT_NE(opened[3].find("&qm_user_id=" + SysUtil::getUserId()), std::string::npos);
-    EXPECT_EQ(SysUtil::storeRedirectUrl(), server() + "/qm-city");
-    EXPECT_EQ(SysUtil::storeRedirectUrl("town"), server() + "/qm-town");
+    EXPECT_EQ(SysUtil::storeRedirectUrl(), host() + "/qm-city");
+    EXPECT_EQ(SysUtil::storeRedirectUrl("town"), host() + "/qm-town");
 }
 
 TEST_F(SysUtilTest, EventHelpersPadNumbersAndCountersStartAtZero) {
@@ -58,9 +58,13 @@ TEST_F(SysUtilTest, EventHelpersPadNumbersAndCountersStartAtZero) {
     EXPECT_EQ(a.queue().back().toString(), "#T007B");
 
     app->so->data["System.PlayTimeSec"] = 42;
+    app->so->data["System.ISCount"] = 3;
+    app->so->data["System.RVCount"] = 2;
     EXPECT_EQ(SysUtil::getPlayTimeSec(), 42);
+    EXPECT_EQ(SysUtil::getISViewsCount(), 3);
+    EXPECT_EQ(SysUtil::getRVViewsCount(), 2);
     SysUtil::resetPlayData();
-    EXPECT_EQ(SysUtil::getPlayTimeSec(), 0);
+    EXPECT_EQ(SysUtil::getPlayTimeSec() + SysUtil::getISViewsCount() + SysUtil::getRVViewsCount(), 0);
 }
 
 TEST_F(SysUtilTest, TheDeprecatedUserIdIsMadeOnceAndKept) {
