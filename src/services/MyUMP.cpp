@@ -137,12 +137,14 @@ void MyUMP::sendUpdate() {
 }
 
 void MyUMP::unlistenUpdate() {
+    if (updateSubs_.empty()) return;
     UMP& ump = UMP::service();
     for (auto id : updateSubs_) ump.removeEventListener(id);
     updateSubs_.clear();
 }
 
 void MyUMP::unlistenForm() {
+    if (formSubs_.empty()) return;
     UMP& ump = UMP::service();
     for (auto id : formSubs_) ump.removeEventListener(id);
     formSubs_.clear();
