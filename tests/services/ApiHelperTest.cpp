@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "frameloft/Random.h"
 #include "support/FakeAppServer.h"
 #include "support/FakeClockFixture.h"
 #include "support/LogCapture.h"
@@ -18,6 +19,7 @@ using testsupport::pumpUntil;
 class ApiHelperTest : public testsupport::FakeClockTest {
 protected:
     ApiHelperTest() {
+        city::Random::seed(7);
         api_.successHandler = [this](const std::string& r) { successes_.push_back(r); };
         api_.errorHandler = [this](const std::string& d, int status, int count) {
             errors_.emplace_back(d, status, count);

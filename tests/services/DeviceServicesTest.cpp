@@ -82,7 +82,7 @@ TEST_F(DeviceServiceTest, AFailedFirebaseStartIsLoggedAndALaterCallTriesAgain) {
     EXPECT_TRUE(fb.initialized());
 }
 
-TEST_F(DeviceServiceTest, LocalNotificationsScheduleOnlyWhenSwitchedOnAndWithSoundParameters) {
+TEST_F(DeviceServiceTest, LocalNotificationsScheduleOnlyWhenSwitchedOnAndWithValidParameters) {
     use(rt::DeviceProfile::android());
     city::MyNotifications n;
     testsupport::LogCapture log;
