@@ -61,7 +61,7 @@ AdManager::AdManager(const std::string& language, bool enableDebugLog, IFLogger*
     startSinsaCheck();
     waitFrameSource_ = std::make_shared<rt::Shape>();
 #ifdef POLKA_HAVE_LOADING
-    setVideoLoading(std::make_shared<DefaultVideoLoading>(lang));
+    setVideoLoading(DefaultVideoLoading::create(lang));
 #endif
 }
 
@@ -442,7 +442,7 @@ void AdManager::useInterAdMC(InterCallback startCb, InterCallback endCb) {
     interAdStartCallback = std::move(startCb);
     interAdEndCallback = std::move(endCb);
 #ifdef POLKA_HAVE_INTERADMC
-    interAdMC = std::make_shared<InterAdMC>();
+    interAdMC = InterAdMC::create();
 #endif
 }
 
@@ -527,7 +527,7 @@ void AdManager::createZengamen() {
 #ifdef POLKA_HAVE_JISHA
     Main* app = main ? main : Main::getInstance();
     if (!app) return;
-    jishaZengamen = std::make_shared<Zengamen>(*app, app->appStage(), app->domain, app->appID, MainShori::vNo, lang);
+    jishaZengamen = Zengamen::create(app, &app->appStage(), app->domain, app->appID, MainShori::vNo, lang);
     jishaZengamen->set_alpha(jishaZengamenHaikeiAlpha);
     jishaZengamen->setStopCallback([this, token = life_.token()](int) {
         if (rt::alive(token)) unHideAllAds();
@@ -598,8 +598,8 @@ void AdManager::showJishaWall() {
     if (!jishaWall) {
         Main* app = main ? main : Main::getInstance();
         if (!app) return;
-        jishaWall = std::make_shared<Appjisha>(*app, app->appStage(), app->domain, app->appID, MainShori::vNo, 1,
-                                               jishaWallHaikei, jishaWallCloseButton, jishaWallTitle, lang);
+        jishaWall = Appjisha::create(app, &app->appStage(), app->domain, app->appID, MainShori::vNo, 1, jishaWallHaikei,
+                                     jishaWallCloseButton, jishaWallTitle, lang);
         jishaWall->setStopCallback([this, token = life_.token()](int) {
             if (rt::alive(token)) unHideAllAds();
         });

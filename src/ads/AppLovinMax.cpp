@@ -14,6 +14,12 @@
 #include "services/MyFirebase.h"
 #include "services/SysUtil.h"
 
+#if __has_include("ads/Max.h")
+#include "ads/Max.h"
+#include "ads/MaxAdViewPosition.h"
+#include "ads/MaxEvent.h"
+#endif
+
 namespace city {
 
 namespace {
@@ -77,8 +83,79 @@ void reportImpression(F& firebase, const AppLovinMax::Notice& n) {
         firebase.logAdImpression(n.adUnitID, n.adFormat, n.adNetworkName, n.revenue);
 }
 
+#if __has_include("ads/Max.h")
+/// The default link: every call goes to the extension wrapper `Max`, every `MaxEvent` becomes a notice.
+class MaxLink final : public AppLovinMax::Extension {
+public:
+    ~MaxLink() override {
+        for (auto id : subs_) max_->removeEventListener(id);
+    }
+    std::string setup(std::function<void(const AppLovinMax::Notice&)> onNotice) override {
+        Main* app = Main::getInstance();
+        if (!app) return "アプリケーションがない。";
+        max_ = Max::service();
+        if (!max_->setup(app->appStage())) return max_->setupError();
+        for (const char* type : MaxEvent::ALL_TYPES) {
+            subs_.push_back(max_->addEventListener(type, [onNotice](rt::Event& e) {
+                auto* m = dynamic_cast<MaxEvent*>(&e);
+                if (!m) return;
+                AppLovinMax::Notice n{m->type(),       m->adUnitID(),    m->adNetworkName(), m->placement(),
+                                      m->creativeId(), m->dspName(),     m->adFormat(),      m->revenue(),
+                                      m->errorCode(),  m->errorMessage()};
+                onNotice(n);
+            }));
+        }
+        return "";
+    }
+    void setConsentFlowSettings(bool f, const std::string& p, const std::string& t) override {
+        max_->setConsentFlowSettings(f, p, t);
+    }
+    void setCreativeDebuggerEnabled(bool e) override { max_->setCreativeDebuggerEnabled(e); }
+    void initializeSdk(bool v) override { max_->initializeSdk(v); }
+    void initInterstitialAd(const std::string& id) override { max_->initInterstitialAd(id); }
+    bool isReadyInterstitialAd() override { return max_->isReadyInterstitialAd(); }
+    void loadInterstitialAd() override { max_->loadInterstitialAd(); }
+    void showInterstitialAd() override { max_->showInterstitialAd(); }
+    void initRewardedAd(const std::string& id) override { max_->initRewardedAd(id); }
+    bool isReadyRewardedAd() override { return max_->isReadyRewardedAd(); }
+    void loadRewardedAd() override { max_->loadRewardedAd(); }
+    void showRewardedAd() override { max_->showRewardedAd(); }
+    void createBanner(const std::string& id) override { max_->createBanner(id, MaxAdViewPosition::BOTTOM_CENTER); }
+    void showBanner(const std::string& id) override { max_->showBanner(id); }
+    void hideBanner(const std::string& id) override { max_->hideBanner(id); }
+    void destroyBanner(const std::string& id) override { max_->destroyBanner(id); }
+    void createMRec(const std::string& id) override { max_->createMRec(id); }
+    void updateMRecPosition(const std::string& id, double pct, int x, int y) override {
+        max_->updateMRecPosition(id, pct, x, y);
+    }
+    void showMRec(const std::string& id) override { max_->showMRec(id); }
+    void hideMRec(const std::string& id) override { max_->hideMRec(id); }
+    void destroyMRec(const std::string& id) override { max_->destroyMRec(id); }
+    void showMediationDebugger() override { max_->showMediationDebugger(); }
+    bool isMuted() override { return max_->isMuted(); }
+    void setMute(bool e) override { max_->setMute(e); }
+    void dispose() override {
+        for (auto id : subs_) max_->removeEventListener(id);
+        subs_.clear();
+        max_->dispose();
+    }
+
+private:
+    std::shared_ptr<Max> max_;
+    std::vector<rt::EventDispatcher::ListenerId> subs_;
+};
+#endif
+
 std::string orNone(const std::optional<std::string>& s) {
     return s ? *s : "null";
+}
+
+std::unique_ptr<AppLovinMax::Extension> defaultExtension() {
+#if __has_include("ads/Max.h")
+    return std::make_unique<MaxLink>();
+#else
+    return nullptr;
+#endif
 }
 
 }  // namespace
@@ -200,17 +277,22 @@ void AppLovinMax::initSDK() {
     logInfo("initSDK() @ SDK 初期化開始。IDFA: " + *idfa + ", IS: " + orNone(adUnitIdIS) +
             ", RV: " + orNone(adUnitIdRV) + ", BN: " + orNone(adUnitIdBN) + ", MR: " + orNone(adUnitIdMR));
     isInitializingSDK = true;
-    std::unique_ptr<Extension> ext = extensionFactory() ? extensionFactory()() : nullptr;
+    std::unique_ptr<Extension> ext = extensionFactory() ? extensionFactory()() : defaultExtension();
     if (!ext) {
         isInitializingSDK = false;
         logError("initSDK() @ SDK 初期化失敗: 拡張機能を利用できない。");
         return;
     }
-    extension = std::move(ext);
     auto token = life_.token();
-    extension->setup([this, token](const Notice& n) {
+    const std::string error = ext->setup([this, token](const Notice& n) {
         if (rt::alive(token)) onNotice(n);
     });
+    if (!error.empty()) {
+        isInitializingSDK = false;
+        logError("initSDK() @ SDK 初期化失敗: " + error);
+        return;
+    }
+    extension = std::move(ext);
     extension->setConsentFlowSettings(false, SysUtil::privacyPolicyUrl(), "");
     if (isEnabledDebugLog) extension->setCreativeDebuggerEnabled(true);
     extension->initializeSdk(isEnabledDebugLog);

@@ -30,8 +30,9 @@ public:
     class Extension {
     public:
         virtual ~Extension() = default;
-        /// Sets the wrapper up on the application's stage; `onNotice` receives every notice.
-        virtual void setup(std::function<void(const Notice&)> onNotice) = 0;
+        /// Sets the wrapper up on the application's stage; `onNotice` receives every notice. Answers
+        /// why it failed, or "" on success.
+        virtual std::string setup(std::function<void(const Notice&)> onNotice) = 0;
         virtual void setConsentFlowSettings(bool showFlow, const std::string& privacyPolicyUrl,
                                             const std::string& termsOfServiceUrl) = 0;
         virtual void setCreativeDebuggerEnabled(bool enable) = 0;
