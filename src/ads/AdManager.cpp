@@ -8,6 +8,7 @@
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/Shape.h"
+#include "services/ApiHelper.h"
 #include "services/MyAnalytics.h"
 #include "storage/BaseSharedObject.h"
 
@@ -35,14 +36,8 @@ int64_t nowSec() {
     return rt::wallTimeMs() / 1000;
 }
 
-/// Sends an analytics event when the queue offers it.
-template <class A>
-void sendAnalytics(A& analytics, const std::string& name) {
-    if constexpr (requires { analytics.sendEvent(name); }) analytics.sendEvent(name);
-}
-
 void sendEvent(const std::string& name) {
-    if (MainShori* hub = MainShori::instance(); hub && hub->analytics) sendAnalytics(*hub->analytics, name);
+    if (MainShori* hub = MainShori::instance(); hub && hub->analytics) hub->analytics->sendEvent(name);
 }
 
 bool isFinishedOrCanceled(const std::string& r) {
@@ -98,7 +93,15 @@ void AdManager::startSinsaCheck() {
         logInfo("startSinsaCheck() @ iOS ではないので審査モード OFF にします。");
         return;
     }
-    // The request goes through the shared HTTP client; its reply reaches `onSinsaReply`.
+    Main* app = main ? main : Main::getInstance();
+    if (!app) return;
+    sinsaApi = std::make_shared<ApiHelper>("SinsaCheckApi", true);
+    sinsaApi->successHandler = [this, token = life_.token()](const std::string& reply) {
+        if (rt::alive(token)) onSinsaReply(reply);
+    };
+    sinsaApi->setUrl(ApiHelper::serverUrl(app->domain, "/api_v1/get_shinsei.php?app_id=" + std::to_string(app->appID)),
+                     true, 30, 30);
+    sinsaApi->sendRequest();
 }
 
 void AdManager::onSinsaReply(const std::string& reply) {
@@ -116,7 +119,7 @@ void AdManager::onSinsaReply(const std::string& reply) {
 #ifdef POLKA_HAVE_INTERADMC
     if ((_isSinsaMode || isNoAdMode()) && interAdMC) interAdMC->setHouchi(false);
 #endif
-    sinsaApi.reset();
+    if (sinsaApi) sinsaApi->dispose();  // kept until the facade goes: this runs inside its callback
 }
 
 bool AdManager::isNoAdMode() const {
