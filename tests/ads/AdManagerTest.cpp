@@ -162,8 +162,8 @@ TEST_F(AdManagerTest, EachRequestEndsInOneResultCountedAndReported) {
     ads().enableAdFailureMode();
     loadReward();
     ads().playRewardedAd("Ticket", record());
-    EXPECT_EQ(results, (std::vector<std::string>{VideoAdResult::FINISHED, VideoAdResult::FINISHED,
-                                                 VideoAdResult::FAILED}));
+    EXPECT_EQ(results,
+              (std::vector<std::string>{VideoAdResult::FINISHED, VideoAdResult::FINISHED, VideoAdResult::FAILED}));
     EXPECT_EQ(ads().getInterstitialViewsCount(), 2);
     EXPECT_EQ(ads().getRewardedAdViewsCount(), 2);
     ads().resetInterstitialViewsCount();
