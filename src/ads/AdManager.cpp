@@ -325,6 +325,8 @@ void AdManager::setVideoLoading(std::shared_ptr<BaseVideoLoading> videoLoading) 
 
 void AdManager::playInterstitial(const std::string& tag, VideoCallback callback, const std::string& interAdType) {
     logInfo("playInterstitial() @ インステ再生開始。Event:" + tag);
+    if (refuseOverlap(callback)) return;
+    requestOpen_ = true;
     eventName = tag;
     videoFinishedCallback = std::move(callback);
     if (_isVideoAdSkipMode) return finishedInterstitialCallback(VideoAdResult::FINISHED);
@@ -335,6 +337,8 @@ void AdManager::playInterstitial(const std::string& tag, VideoCallback callback,
 
 void AdManager::playRewardedAd(const std::string& tag, VideoCallback callback) {
     logInfo("playRewardedAd() @ リワード再生開始。Event:" + tag);
+    if (refuseOverlap(callback)) return;
+    requestOpen_ = true;
     eventName = tag;
     videoFinishedCallback = std::move(callback);
     if (_isVideoAdSkipMode) return finishedRewardedAdCallback(VideoAdResult::FINISHED);
@@ -383,9 +387,18 @@ void AdManager::waitTimeout() {
     callBack(VideoAdResult::TIMEOUT);
 }
 
+bool AdManager::refuseOverlap(const VideoCallback& callback) {
+    if (!requestOpen_ && !maxAd_->isPlayingVideoAd()) return false;
+    // The open request keeps its tag and callback; the new one ends at once.
+    logWarning("refuseOverlap() @ 別の動画リクエストが進行中のため失敗とします。");
+    if (callback) callback(VideoAdResult::FAILED);
+    return true;
+}
+
 void AdManager::callBack(const std::string& result) {
     VideoCallback cb = std::move(videoFinishedCallback);
     videoFinishedCallback = nullptr;
+    requestOpen_ = false;
     if (cb) cb(result);
 }
 
