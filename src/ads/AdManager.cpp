@@ -12,15 +12,19 @@
 #include "services/MyAnalytics.h"
 #include "storage/BaseSharedObject.h"
 
-#if __has_include("ads/InterAdMC.h")
+#if __has_include("ads/InterAdMC.cpp") && __has_include("ads/BaseInterAdMC.cpp")
 #include "ads/InterAdMC.h"
 #define POLKA_HAVE_INTERADMC 1
 #endif
-#if __has_include("frameloft/pop/DefaultVideoLoading.h")
+#if __has_include("frameloft/pop/DefaultVideoLoading.cpp") && __has_include("frameloft/pop/BaseVideoLoading.cpp")
 #include "frameloft/pop/DefaultVideoLoading.h"
 #define POLKA_HAVE_LOADING 1
 #endif
-#if __has_include("ads/Zengamen.h") && __has_include("ads/Appjisha.h")
+#if __has_include("ads/Zengamen.cpp") && __has_include(                                           \
+                                             "ads/Appjisha.cpp") &&                               \
+                                             __has_include("ads/AdZengamen.cpp") &&               \
+                                                           __has_include("ads/AdAppJisha.cpp") && \
+                                                                         __has_include("ads/NativeWebViewPackage.cpp")
 #include "ads/Appjisha.h"
 #include "ads/Zengamen.h"
 #define POLKA_HAVE_JISHA 1
