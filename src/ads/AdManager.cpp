@@ -8,18 +8,23 @@
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/Shape.h"
+#include "services/ApiHelper.h"
 #include "services/MyAnalytics.h"
 #include "storage/BaseSharedObject.h"
 
-#if __has_include("ads/InterAdMC.h")
+#if __has_include("ads/InterAdMC.cpp") && __has_include("ads/BaseInterAdMC.cpp")
 #include "ads/InterAdMC.h"
 #define POLKA_HAVE_INTERADMC 1
 #endif
-#if __has_include("frameloft/pop/DefaultVideoLoading.h")
+#if __has_include("frameloft/pop/DefaultVideoLoading.cpp") && __has_include("frameloft/pop/BaseVideoLoading.cpp")
 #include "frameloft/pop/DefaultVideoLoading.h"
 #define POLKA_HAVE_LOADING 1
 #endif
-#if __has_include("ads/Zengamen.h") && __has_include("ads/Appjisha.h")
+#if __has_include("ads/Zengamen.cpp") && __has_include(                                           \
+                                             "ads/Appjisha.cpp") &&                               \
+                                             __has_include("ads/AdZengamen.cpp") &&               \
+                                                           __has_include("ads/AdAppJisha.cpp") && \
+                                                                         __has_include("ads/NativeWebViewPackage.cpp")
 #include "ads/Appjisha.h"
 #include "ads/Zengamen.h"
 #define POLKA_HAVE_JISHA 1
@@ -35,14 +40,8 @@ int64_t nowSec() {
     return rt::wallTimeMs() / 1000;
 }
 
-/// Sends an analytics event when the queue offers it.
-template <class A>
-void sendAnalytics(A& analytics, const std::string& name) {
-    if constexpr (requires { analytics.sendEvent(name); }) analytics.sendEvent(name);
-}
-
 void sendEvent(const std::string& name) {
-    if (MainShori* hub = MainShori::instance(); hub && hub->analytics) sendAnalytics(*hub->analytics, name);
+    if (MainShori* hub = MainShori::instance(); hub && hub->analytics) hub->analytics->sendEvent(name);
 }
 
 bool isFinishedOrCanceled(const std::string& r) {
@@ -98,7 +97,15 @@ void AdManager::startSinsaCheck() {
         logInfo("startSinsaCheck() @ iOS ではないので審査モード OFF にします。");
         return;
     }
-    // The request goes through the shared HTTP client; its reply reaches `onSinsaReply`.
+    Main* app = main ? main : Main::getInstance();
+    if (!app) return;
+    sinsaApi = std::make_shared<ApiHelper>("SinsaCheckApi", true);
+    sinsaApi->successHandler = [this, token = life_.token()](const std::string& reply) {
+        if (rt::alive(token)) onSinsaReply(reply);
+    };
+    sinsaApi->setUrl(ApiHelper::serverUrl(app->domain, "/api_v1/get_shinsei.php?app_id=" + std::to_string(app->appID)),
+                     true, 30, 30);
+    sinsaApi->sendRequest();
 }
 
 void AdManager::onSinsaReply(const std::string& reply) {
@@ -116,7 +123,7 @@ void AdManager::onSinsaReply(const std::string& reply) {
 #ifdef POLKA_HAVE_INTERADMC
     if ((_isSinsaMode || isNoAdMode()) && interAdMC) interAdMC->setHouchi(false);
 #endif
-    sinsaApi.reset();
+    if (sinsaApi) sinsaApi->dispose();  // kept until the facade goes: this runs inside its callback
 }
 
 bool AdManager::isNoAdMode() const {
@@ -322,6 +329,8 @@ void AdManager::setVideoLoading(std::shared_ptr<BaseVideoLoading> videoLoading) 
 
 void AdManager::playInterstitial(const std::string& tag, VideoCallback callback, const std::string& interAdType) {
     logInfo("playInterstitial() @ インステ再生開始。Event:" + tag);
+    if (refuseOverlap(callback)) return;
+    requestOpen_ = true;
     eventName = tag;
     videoFinishedCallback = std::move(callback);
     if (_isVideoAdSkipMode) return finishedInterstitialCallback(VideoAdResult::FINISHED);
@@ -332,6 +341,8 @@ void AdManager::playInterstitial(const std::string& tag, VideoCallback callback,
 
 void AdManager::playRewardedAd(const std::string& tag, VideoCallback callback) {
     logInfo("playRewardedAd() @ リワード再生開始。Event:" + tag);
+    if (refuseOverlap(callback)) return;
+    requestOpen_ = true;
     eventName = tag;
     videoFinishedCallback = std::move(callback);
     if (_isVideoAdSkipMode) return finishedRewardedAdCallback(VideoAdResult::FINISHED);
@@ -380,9 +391,18 @@ void AdManager::waitTimeout() {
     callBack(VideoAdResult::TIMEOUT);
 }
 
+bool AdManager::refuseOverlap(const VideoCallback& callback) {
+    if (!requestOpen_ && !maxAd_->isPlayingVideoAd()) return false;
+    // The open request keeps its tag and callback; the new one ends at once.
+    logWarning("refuseOverlap() @ 別の動画リクエストが進行中のため失敗とします。");
+    if (callback) callback(VideoAdResult::FAILED);
+    return true;
+}
+
 void AdManager::callBack(const std::string& result) {
     VideoCallback cb = std::move(videoFinishedCallback);
     videoFinishedCallback = nullptr;
+    requestOpen_ = false;
     if (cb) cb(result);
 }
 

@@ -11,14 +11,13 @@
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/Stage.h"
+#include "services/ApiHelper.h"
 #include "services/MyFirebase.h"
 #include "services/SysUtil.h"
 
-#if __has_include("ads/Max.h")
 #include "ads/Max.h"
 #include "ads/MaxAdViewPosition.h"
 #include "ads/MaxEvent.h"
-#endif
 
 namespace city {
 
@@ -76,14 +75,6 @@ bool decodeVariables(const std::string& text, std::map<std::string, std::string>
     return true;
 }
 
-/// Sends a paid impression when the Firebase service offers the report.
-template <class F>
-void reportImpression(F& firebase, const AppLovinMax::Notice& n) {
-    if constexpr (requires { firebase.logAdImpression(n.adUnitID, n.adFormat, n.adNetworkName, n.revenue); })
-        firebase.logAdImpression(n.adUnitID, n.adFormat, n.adNetworkName, n.revenue);
-}
-
-#if __has_include("ads/Max.h")
 /// The default link: every call goes to the extension wrapper `Max`, every `MaxEvent` becomes a notice.
 class MaxLink final : public AppLovinMax::Extension {
 public:
@@ -144,18 +135,13 @@ private:
     std::shared_ptr<Max> max_;
     std::vector<rt::EventDispatcher::ListenerId> subs_;
 };
-#endif
 
 std::string orNone(const std::optional<std::string>& s) {
     return s ? *s : "null";
 }
 
 std::unique_ptr<AppLovinMax::Extension> defaultExtension() {
-#if __has_include("ads/Max.h")
     return std::make_unique<MaxLink>();
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace
@@ -211,7 +197,16 @@ void AppLovinMax::sendUnitIdRequest() {
         unitIdSender()(*this);
         return;
     }
-    // The HTTP request is wired by the shared client (see `onUnitIdReply`).
+    Main* app = main ? main : Main::getInstance();
+    if (!app) return;
+    apiHelper = std::make_shared<ApiHelper>("AppLovinMax_API", isEnabledDebugLog);
+    auto token = life_.token();
+    apiHelper->successHandler = [this, token](const std::string& reply) {
+        if (rt::alive(token)) onUnitIdReply(reply);
+    };
+    apiHelper->setUrl(ApiHelper::serverUrl(app->domain, "/api_v1/get_max.php?app_id=" + std::to_string(app->appID)),
+                      true, 10, 5);
+    apiHelper->sendRequest();
 }
 
 void AppLovinMax::onUnitIdReply(const std::string& reply) {
@@ -224,7 +219,10 @@ void AppLovinMax::onUnitIdReply(const std::string& reply) {
     std::map<std::string, std::string> vars;
     if (!decodeVariables(reply, vars)) {
         logError("onUnitIdReply() @ 受信データが不正。リトライします。");
-        sendUnitIdRequest();
+        if (apiHelper)
+            apiHelper->retryRequest();
+        else
+            sendUnitIdRequest();
         return;
     }
     const bool ios = Device::isIos();
@@ -243,7 +241,7 @@ void AppLovinMax::onUnitIdReply(const std::string& reply) {
     }
     isCompletedApi = true;
     initSDK();
-    apiHelper.reset();
+    if (apiHelper) apiHelper->dispose();  // kept until the adapter goes: this runs inside its callback
 }
 
 void AppLovinMax::setup(std::optional<std::string> newIdfa, bool newCanRequestAds) {
@@ -325,7 +323,7 @@ void AppLovinMax::onSdkInitialized() {
 
 void AppLovinMax::onActivate() {
     SystemBaseClass::onActivate();
-    if (apiHelper) apiHelper.get();  // the request only notes activity
+    if (apiHelper) apiHelper->onActivate();
     for (Loader* l : {interLoader_.get(), rewardLoader_.get()}) {
         if (!l->isSuspended) continue;
         l->isSuspended = false;
@@ -337,6 +335,7 @@ void AppLovinMax::onActivate() {
 
 void AppLovinMax::onDeactivate() {
     SystemBaseClass::onDeactivate();
+    if (apiHelper) apiHelper->onDeactivate();
 }
 
 bool AppLovinMax::checkReady(const std::optional<std::string>& adUnitId) const {
@@ -499,7 +498,8 @@ void AppLovinMax::onNotice(const Notice& n) {
     const std::string net = " (AdNetwork: " + n.adNetworkName + ")";
     if (n.type == "didInitializeSdk") return onSdkInitialized();
     if (n.type == "didPayRevenue") {
-        if (MainShori* hub = MainShori::instance(); hub && hub->firebase) reportImpression(*hub->firebase, n);
+        if (MainShori* hub = MainShori::instance(); hub && hub->firebase)
+            hub->firebase->logAdImpression(n.adUnitID, n.adFormat, n.adNetworkName, n.revenue);
         return;
     }
     std::string detail = "unit: " + n.adUnitID + ", network: " + n.adNetworkName + ", dsp: " + n.dspName +
@@ -664,7 +664,7 @@ void AppLovinMax::dispose() {
     }
     if (rewardCallbackDelayTimer) rt::timers().cancel(rewardCallbackDelayTimer);
     rewardCallbackDelayTimer = 0;
-    apiHelper.reset();
+    if (apiHelper) apiHelper->dispose();
     if (extension) {
         if (adUnitIdBN) extension->destroyBanner(*adUnitIdBN);
         if (adUnitIdMR) extension->destroyMRec(*adUnitIdMR);
