@@ -11,11 +11,12 @@
 
 namespace testsupport {
 
-/// A stage with a root container, the simulated web-view side (pages titled `title` by default,
-/// loaded at the next pump) and the external browser captured in `opened`.
+/// A stage with a root container on a 1280 x 1920 iOS screen, the simulated web-view side (pages titled `title` by
+/// default, loaded at the next pump) and the external browser captured in `opened`.
 class WebViewTest : public StageTest {
 protected:
     WebViewTest() : saved_(rt::DeviceProfile::current()) {
+        rt::DeviceProfile::setCurrent(rt::DeviceProfile::ios(1280, 1920));  // the stage's shape: 2 px a unit
         side->setPageTitle(std::string("おすすめ"));
         rt::registerNativeSide(rt::WebViewSide::EXTENSION_ID, side);
         city::SysUtil::setUrlOpener([this](const std::string& u) { opened.push_back(u); });
