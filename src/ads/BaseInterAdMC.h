@@ -44,6 +44,8 @@ public:
     void resetHouchiTime() { houchiFrameCount = 0; }
     /// Moves the clip to the top of the application root's children.
     void keepTop();
+    /// Adds the clip at child index 0 of the application root (the factory's step after construction).
+    void attachToRoot();
 
     /// Frames counted without input, and the limit (tests and diagnostics).
     int houchiCount() const { return houchiFrameCount; }

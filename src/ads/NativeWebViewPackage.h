@@ -68,8 +68,17 @@ public:
     /// Hides and disposes the view and the whole web-view service; the package is not used afterwards.
     void dispose();
 
-    /// Stage rectangle to native pixels (exposed for tests).
-    static rt::Rectangle convertViewPort(const rt::Rectangle& r);
+    /// The screen values the conversion reads.
+    struct Screen {
+        double resX = 0, resY = 0, dpi = 0;              ///< the device's resolution and density
+        double displayWidth = 640, displayHeight = 960;  ///< the visible area in stage units
+        double windowWidth = 0, windowHeight = 0;        ///< the application window in pixels at start-up
+        bool android = false;
+    };
+    /// The values of this run (device profile, `Main`, `MainShori`).
+    static Screen currentScreen();
+    /// Stage rectangle to native pixels.
+    static rt::Rectangle convertViewPort(const rt::Rectangle& r, const Screen& s);
     /// The extension's event name for a standard name ("" for an unknown one).
     static std::string mapEventName(const std::string& type);
     /// The view's id at the extension (0 once disposed).

@@ -36,8 +36,9 @@ public:
 
     /// Shows the screen and starts loading (nothing loads after a failure).
     void _start();
-    /// Closes the screen and calls the stop callback with flg.
-    void call_zengamen_stop(int flg);
+    /// Closes the screen and calls the stop callback with flg; false (nothing done) when the screen is
+    /// not a child of the application root.
+    bool call_zengamen_stop(int flg);
     /// The background's opacity.
     void set_alpha(double value = 0.6);
     /// Tear-down: drops the close handler, disarms the timer, leaves the root, forgets the callbacks.

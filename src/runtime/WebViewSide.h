@@ -1,10 +1,14 @@
 #pragma once
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "runtime/NativeSide.h"
 
 namespace rt {
+
+class HttpClient;
 
 /// The simulated native side of the web-view extension ("NativeWebView"). It draws nothing: it keeps
 /// each view's rectangle, visibility, location and title and answers with the extension's events.
@@ -15,7 +19,9 @@ namespace rt {
 /// "decideLocationChange"(id, allow) (the answer to "locationChanging"); "dispose"(id); "disposeService".
 /// Events (code, level "<id>\t<url or message>"): "pageLoaded", "locationChanged", "locationChanging",
 /// "loadError".
-/// A load ends at the next main-thread pump: "pageLoaded" with the set page title, or "loadError".
+/// A load fetches the page with the HTTP client: any reply ends in "pageLoaded" with the page's <title>,
+/// a failure in "loadError". With a scripted title set, no request is made: the load ends at the next
+/// main-thread pump with that title.
 class WebViewSide : public NativeSide {
 public:
     static constexpr const char* EXTENSION_ID = "NativeWebView";
@@ -28,8 +34,10 @@ public:
         int loadSerial = 0;
     };
 
-    /// The title that simulated pages carry from now on.
-    void setPageTitle(std::string title) { pageTitle_ = std::move(title); }
+    /// Pages load without the network and carry `title` from now on (nullopt: fetch them again).
+    void setPageTitle(std::optional<std::string> title) { pageTitle_ = std::move(title); }
+    /// The text between <title> and </title> of a page (tag names in any case), blanks trimmed.
+    static std::string titleOf(const std::string& html);
     /// Later loads end with "error" (true) or "complete" (false).
     void setFailLoads(bool fail) { failLoads_ = fail; }
     /// Later "load" calls answer false (the load cannot start).
@@ -42,6 +50,9 @@ public:
     /// The last view created (0 when none).
     int lastViewId() const { return nextId_ - 1; }
 
+    WebViewSide();
+    ~WebViewSide() override;
+
     bool attach(StatusEmitter events) override;
     ExtensionValue call(const std::string& functionId, const std::vector<ExtensionValue>& args) override;
     void detach() override;
@@ -52,7 +63,8 @@ private:
     StatusEmitter events_;
     std::map<int, View> views_;
     int nextId_ = 1;
-    std::string pageTitle_ = "自社プロモーション (シミュレーション)";
+    std::optional<std::string> pageTitle_;
+    std::unique_ptr<HttpClient> http_;
     bool failLoads_ = false;
     bool refuseLoads_ = false;
     bool allowChange_ = true;
