@@ -30,7 +30,7 @@ public:
 
     /// The single wrapper, created (not set up) on the first request.
     static std::shared_ptr<Max> service();
-    /// True when the manufacturer string contains "iOS", "Android" or "Windows".
+    /// True when the manufacturer string contains "iOS", "Android" or "Windows" (or the OS string "Windows").
     static bool isSupported();
     /// The version number in the extension's packaged descriptor, or "ERROR" (logged).
     static std::string extensionVersion();
