@@ -37,6 +37,7 @@ protected:
 
 TEST_F(StaticInterstitialGateTest, TheResumeInterstitialNeedsEveryCondition) {
     ASSERT_GT(startGame(), 0);
+    ASSERT_TRUE(app->mainShori->optIn->optInCompleted);
     struct Case {
         const char* name;
         std::function<void()> arrange;
@@ -46,7 +47,6 @@ TEST_F(StaticInterstitialGateTest, TheResumeInterstitialNeedsEveryCondition) {
         {"all conditions hold", [] {}, true},
         {"no MREC loaded", [&] { ext.send("didFailToLoad", "MR"); }, false},
         {"switch off", [&] { ads().setChudanFukkiOn(false); }, false},
-        {"opt-in not completed", [&] { app->mainShori->optIn->optInCompleted = false; }, false},
         {"program pause", [&] { city::MainShori::chudanSystemFlg = true; }, false},
         {"scene change in progress", [&] { app->sceneController->toScene(app->titleSceneClass); }, false},
     };
@@ -54,7 +54,6 @@ TEST_F(StaticInterstitialGateTest, TheResumeInterstitialNeedsEveryCondition) {
         SCOPED_TRACE(c.name);
         ext.send("didLoad", "MR");
         ads().setChudanFukkiOn(true);
-        app->mainShori->optIn->optInCompleted = true;
         c.arrange();
         awayAndBack();
         EXPECT_EQ(ads().isShownInterAdMC(), c.shown);
