@@ -32,16 +32,25 @@ public:
                int appID, const std::string& vNo, int displayHeight, int displayWidth, const std::string& lang);
     ~AdZengamen();
 
+    /// Creates the "zengamen" web view with its three handlers.
     void _createWebView();
+    /// Stops, unhooks and disposes the web view.
     void _deleteWebView();
     /// The view's rectangle becomes (valueX, valueY, 480, 400); creates and parks the view.
     void _set(int valueX, int valueY);
+    /// Shows a kept page at once, otherwise loads the page with a new random key.
     void _start();
+    /// Forgets the page state and parks the view at y -2000.
     void _stop();
+    /// Stops loading and parks the view.
     void _chudan();
+    /// Reloads after a failure; places the view again when a page is shown.
     void _onActive();
+    /// Load complete: judges the page title.
     void onConmplete(NativeWebViewPackage::WebViewEvent& e);
+    /// Location changing: links of the loaded page open in the external browser.
     void onWebViewLocChanging(NativeWebViewPackage::WebViewEvent& e);
+    /// Load error: the screen fails.
     void onWebViewError(NativeWebViewPackage::WebViewEvent& e);
 
     /// 1 from `_start` to `_stop`.

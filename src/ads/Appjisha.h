@@ -43,8 +43,11 @@ public:
     void call_stop(int flg);
     /// Drops the close handler, leaves the root, stops the controller, forgets the callbacks.
     void _remove();
+    /// Called when a page is shown.
     void setCompleteCallback(std::function<void()> f) { jishaCompleteCallback = std::move(f); }
+    /// Called when a load fails.
     void setFailedCallback(std::function<void()> f) { jishaFailedCallback = std::move(f); }
+    /// Called with flg when the wall closes.
     void setStopCallback(std::function<void(int)> f) { jishaStopCallback = std::move(f); }
     /// The page is on screen.
     void _complete();
@@ -52,7 +55,9 @@ public:
     void _error();
     /// The close button's press.
     void onClose() { call_stop(0); }
+    /// Forwards the pause to the controller.
     void _chudan() { adAppJisha->_chudan(); }
+    /// Forwards the resume to the controller.
     void _onActive() { adAppJisha->_onActive(); }
     /// The controller's `startFlg` is 1.
     bool isStart() const { return adAppJisha->startFlg == 1; }

@@ -43,7 +43,9 @@ void Max::log(const std::string& text) {
 }
 
 bool Max::isSupported() {
-    return manufacturerHas("iOS") || manufacturerHas("Android") || manufacturerHas("Windows");
+    // The desktop build reports its Windows host in the OS string.
+    return manufacturerHas("iOS") || manufacturerHas("Android") || manufacturerHas("Windows") ||
+           rt::DeviceProfile::current().os.find("Windows") != std::string::npos;
 }
 
 std::string Max::extensionVersion() {

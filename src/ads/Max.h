@@ -30,7 +30,7 @@ public:
 
     /// The single wrapper, created (not set up) on the first request.
     static std::shared_ptr<Max> service();
-    /// True when the manufacturer string contains "iOS", "Android" or "Windows".
+    /// True when the manufacturer string contains "iOS", "Android" or "Windows" (or the OS string "Windows").
     static bool isSupported();
     /// The version number in the extension's packaged descriptor, or "ERROR" (logged).
     static std::string extensionVersion();
@@ -50,34 +50,62 @@ public:
     /// The simulation, or nullptr (tests and the developer's tools).
     MaxStub* stub() const { return stub_.get(); }
 
+    /// Starts the SDK; "didInitializeSdk" follows.
     void initializeSdk(bool enableVerboseLogging = false);
+    /// True once the SDK has started.
     bool isInitializedSdk();
+    /// Passes the consent flag to the SDK.
     void setHasUserConsent(bool hasUserConsent);
+    /// Passes the age-restriction flag to the SDK.
     void setIsAgeRestrictedUser(bool isAgeRestrictedUser);
+    /// Passes the do-not-sell flag to the SDK.
     void setDoNotSell(bool doNotSell);
+    /// Configures the SDK's consent flow.
     void setConsentFlowSettings(bool showFlow, const std::string& privacyPolicyUrl,
                                 const std::string& termsOfServiceUrl = "");
+    /// Makes the SDK treat the user as in the GDPR region (debugging).
     void setDebugUserGeographyGDPR();
+    /// The SDK's mute state.
     bool isMuted();
+    /// Mutes or unmutes the SDK's ads.
     void setMute(bool enable);
+    /// Opens the SDK's mediation debugger.
     void showMediationDebugger();
+    /// Switches the SDK's creative debugger.
     void setCreativeDebuggerEnabled(bool enable);
+    /// Prepares the interstitial of the unit.
     void initInterstitialAd(const std::string& adUnitID);
+    /// A loaded interstitial can be shown now.
     bool isReadyInterstitialAd();
+    /// Loads the interstitial; "didLoad" or "didFailToLoad" follows.
     void loadInterstitialAd();
+    /// Shows the interstitial full screen.
     bool showInterstitialAd();
+    /// Prepares the rewarded ad of the unit.
     void initRewardedAd(const std::string& adUnitID);
+    /// A loaded rewarded ad can be shown now.
     bool isReadyRewardedAd();
+    /// Loads the rewarded ad; "didLoad" or "didFailToLoad" follows.
     void loadRewardedAd();
+    /// Shows the rewarded ad full screen.
     bool showRewardedAd();
+    /// Creates the banner at the position.
     void createBanner(const std::string& adUnitId, const MaxAdViewPosition& bannerPosition);
+    /// Makes the banner visible.
     void showBanner(const std::string& adUnitId);
+    /// Makes the banner invisible.
     void hideBanner(const std::string& adUnitId);
+    /// Releases the banner.
     void destroyBanner(const std::string& adUnitId);
+    /// Creates the rectangle ad view.
     void createMRec(const std::string& adUnitId);
+    /// Sizes the rectangle ad to pctWidth of the screen width, centred on (centerX, centerY) in pixels.
     void updateMRecPosition(const std::string& adUnitId, double pctWidth, int centerX, int centerY);
+    /// Shows the rectangle ad.
     void showMRec(const std::string& adUnitId);
+    /// Hides the rectangle ad.
     void hideMRec(const std::string& adUnitId);
+    /// Releases the rectangle ad.
     void destroyMRec(const std::string& adUnitId);
 
     /// Turns one status notification into a `MaxEvent` and dispatches it (ignored without a code).

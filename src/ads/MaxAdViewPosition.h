@@ -6,6 +6,7 @@ namespace city {
 /// One of the nine fixed places of a banner on the screen; values are compared by identity.
 class MaxAdViewPosition {
 public:
+    // The nine positions ("top_left" ... "bottom_right").
     static const MaxAdViewPosition TOP_LEFT;
     static const MaxAdViewPosition TOP_CENTER;
     static const MaxAdViewPosition TOP_RIGHT;

@@ -9,6 +9,7 @@ namespace city {
 /// texts are the values of the message keys of the same names (empty when absent).
 class MaxEvent : public rt::Event {
 public:
+    // The event types, which are also the notification codes of the native side.
     static constexpr const char* DID_INITIALIZE_SDK = "didInitializeSdk";
     static constexpr const char* DID_LOAD = "didLoad";
     static constexpr const char* DID_FAIL_TO_LOAD = "didFailToLoad";

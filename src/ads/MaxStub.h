@@ -33,26 +33,44 @@ public:
     MaxStub(rt::Stage& stage, double rewardedDelaySec = 5, double adScale = 2);
     ~MaxStub() override;
 
+    /// True after `initialize`.
     bool isInitialized() const { return isInitialized_; }
+    /// Marks the SDK started and sends "didInitializeSdk".
     void initialize();
+    /// True once initialised (no load is needed).
     bool isReadyInterstitialAd() const { return isInitialized_; }
+    /// Keeps the interstitial unit; creates the full-screen view if missing.
     void initInterstitialAd(const std::string& adUnitID);
+    /// Sends "didLoad" for the interstitial.
     void loadInterstitialAd();
+    /// Shows the full-screen placeholder in close mode; false without the layer or the view.
     bool showInterstitialAd();
+    /// Initialised and a rewarded ad loaded.
     bool isReadyRewardedAd() const { return isInitialized_ && isLoadedRewardedAd_; }
+    /// Keeps the rewarded unit; creates the full-screen view if missing.
     void initRewardedAd(const std::string& adUnitID);
+    /// Wants a rewarded ad: "didLoad" after the delay in frames.
     void loadRewarded();
+    /// Shows the full-screen placeholder in reward mode (readiness not tested).
     bool showRewardedAd();
+    /// Keeps the unit; creates the rectangle view if missing; sends "didLoad".
     void createMRec(const std::string& adUnitId);
+    /// Sizes the rectangle view to pctWidth of the stage width, centred on (centerX, centerY).
     void updateMRecPosition(const std::string& adUnitId, double pctWidth, int centerX, int centerY);
+    /// Puts the rectangle view on top of the layer; sends "didAdExpanded".
     void showMRec(const std::string& adUnitId);
+    /// Takes the rectangle view off the layer; sends "didAdCollapsed".
     void hideMRec(const std::string& adUnitId);
+    /// Disposes and forgets the rectangle view.
     void destroyMRec(const std::string& adUnitId);
     /// False (and the error logged: "Not supported ad position. adPosition: ...") for a position other
     /// than top_center, centered and bottom_center; nothing is sent then.
     bool createBanner(const std::string& adUnitId, const MaxAdViewPosition& position);
+    /// Puts the banner on top of the layer, starts its refresh; sends "didAdExpanded".
     void showBanner(const std::string& adUnitId);
+    /// Takes the banner off the layer, stops its refresh; sends "didAdCollapsed".
     void hideBanner(const std::string& adUnitId);
+    /// Disposes and forgets the banner view.
     void destroyBanner(const std::string& adUnitId);
     /// Ends the per-frame callback and releases the views; the layer stays on the stage.
     void dispose();

@@ -6,12 +6,15 @@
 namespace city {
 
 namespace {
+// The desktop build names its host in the OS string, a Windows host in the manufacturer string.
 // A centred, untappable line of the placeholders' type.
 std::shared_ptr<rt::TextField> line(const std::string& text, int size, uint32_t color) {
     auto t = std::make_shared<rt::TextField>();
     rt::TextFormat f;
-    f.font =
-        rt::DeviceProfile::current().manufacturer.find("Windows") != std::string::npos ? "游ゴシック" : "游ゴシック体";
+    f.font = (rt::DeviceProfile::current().manufacturer + " " + rt::DeviceProfile::current().os).find("Windows") !=
+                     std::string::npos
+                 ? "游ゴシック"
+                 : "游ゴシック体";
     f.size = size;
     f.color = color;
     f.align = rt::TextAlign::Center;

@@ -8,11 +8,14 @@
 namespace city {
 
 namespace {
+// The desktop build names its host in the OS string, a Windows host in the manufacturer string.
 std::shared_ptr<rt::TextField> line(const std::string& text) {
     auto t = std::make_shared<rt::TextField>();
     rt::TextFormat f;
-    f.font =
-        rt::DeviceProfile::current().manufacturer.find("Windows") != std::string::npos ? "游ゴシック" : "游ゴシック体";
+    f.font = (rt::DeviceProfile::current().manufacturer + " " + rt::DeviceProfile::current().os).find("Windows") !=
+                     std::string::npos
+                 ? "游ゴシック"
+                 : "游ゴシック体";
     f.size = 20;
     f.color = 0x888888;
     f.align = rt::TextAlign::Center;

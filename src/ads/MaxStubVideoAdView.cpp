@@ -7,14 +7,17 @@
 namespace city {
 
 namespace {
+// The desktop build names its host in the OS string, a Windows host in the manufacturer string.
 constexpr uint32_t BG = 0xDDDDDD;
 constexpr uint32_t INK = 0x555555;
 
 std::shared_ptr<rt::TextField> line(const std::string& text, int size) {
     auto t = std::make_shared<rt::TextField>();
     rt::TextFormat f;
-    f.font =
-        rt::DeviceProfile::current().manufacturer.find("Windows") != std::string::npos ? "游ゴシック" : "游ゴシック体";
+    f.font = (rt::DeviceProfile::current().manufacturer + " " + rt::DeviceProfile::current().os).find("Windows") !=
+                     std::string::npos
+                 ? "游ゴシック"
+                 : "游ゴシック体";
     f.size = size;
     f.color = INK;
     f.align = rt::TextAlign::Center;

@@ -43,8 +43,11 @@ public:
     void set_alpha(double value = 0.6);
     /// Tear-down: drops the close handler, disarms the timer, leaves the root, forgets the callbacks.
     void _remove();
+    /// Called when a page is shown.
     void setCompleteCallback(std::function<void()> f) { zengamenCompleteCallback = std::move(f); }
+    /// Called when a load fails.
     void setFailedCallback(std::function<void()> f) { zengamenFailedCallback = std::move(f); }
+    /// Called with flg when the screen closes.
     void setStopCallback(std::function<void(int)> f) { zengamenStopCallback = std::move(f); }
     /// The controller reports the page on screen.
     void _complete();
@@ -52,7 +55,9 @@ public:
     void _error();
     /// The close button's press.
     void onClose() { call_zengamen_stop(0); }
+    /// Forwards the pause to the controller.
     void _chudan() { adZengamen->_chudan(); }
+    /// Forwards the resume to the controller.
     void _onActive() { adZengamen->_onActive(); }
     /// The controller's `startFlg` is 1.
     bool isStart() const { return adZengamen->startFlg == 1; }

@@ -144,10 +144,11 @@ TEST_F(MaxTest, PlatformChoosesTheSimulationAndSupport) {
         bool supported;
         bool stub;
     };
-    for (const Case& c : {Case{"Polkamore Windows", true, true}, Case{"Polkamore Android", true, false},
-                          Case{"Polkamore Linux", false, true}}) {
+    for (const Case& c : {Case{"Polkamore Desktop", true, true}, Case{"Polkamore Windows", true, true},
+                          Case{"Polkamore Android", true, false}, Case{"Polkamore Linux", false, true}}) {
         rt::DeviceProfile p = rt::DeviceProfile::desktop();
         p.manufacturer = c.manufacturer;
+        if (std::string(c.manufacturer) == "Polkamore Linux") p.os = "Linux";
         rt::DeviceProfile::setCurrent(p);
         ScriptedNativeSide::install(Max::EXTENSION_ID);
         testsupport::LogCapture log;
