@@ -33,6 +33,7 @@ TEST_F(AdServerTest, IosAsksForReviewModeAndUnitIdsWithTheAppId) {
     server.reply("/api_v1/get_shinsei.php",
                  FakeAppServer::Reply::ok("sinsei_v_no=" + city::MainShori::getAppVerFromManifest()));
     start(rt::DeviceProfile::ios());
+    ads().setup(std::string("IDFA"), true);  // on iOS the opt-in chain still waits for its prompts
     ASSERT_TRUE(waitFor([&] { return max().sdkInitialized(); }));
     ASSERT_TRUE(waitFor([&] { return ads().isSinsaMode(); }));
     for (const char* path : {"/api_v1/get_max.php", "/api_v1/get_shinsei.php"}) {
