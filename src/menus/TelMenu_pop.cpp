@@ -59,7 +59,14 @@ TelMenu_pop::TelMenu_pop(const rt::ClipInit& init) : Base_pop(init, "TelMenu_pop
     setting_pop = std::dynamic_pointer_cast<Setting_pop>(clip("setting_pop"));
     archive_pop = std::dynamic_pointer_cast<Archive_pop>(clip("archive_pop"));
     history_pop = std::dynamic_pointer_cast<History_pop>(clip("history_pop"));
-    if (!setting_pop || !archive_pop || !history_pop) logError("nested dialogs missing in the menu's clip");
+    if (!setting_pop || !archive_pop || !history_pop) {
+        logError("nested dialogs missing in the menu's clip");
+        return;
+    }
+    // The menu's timeline shows its layers when it builds them; the nested dialogs wait parked.
+    setting_pop->to_stop();
+    archive_pop->to_stop();
+    history_pop->to_stop();
 }
 
 TelMenu_pop::~TelMenu_pop() = default;
