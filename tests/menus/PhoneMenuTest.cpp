@@ -2,6 +2,7 @@
 #include "menus/History_pop.h"
 #include "menus/Kakunin_pop.h"
 #include "menus/PopupTestSupport.h"
+#include "menus/Result_pop.h"
 #include "menus/Review_yudo_pop.h"
 #include "menus/Setting_pop.h"
 #include "menus/TelMenu_pop.h"
@@ -213,6 +214,81 @@ TEST_F(ReviewPopTest, EitherAnswerEndsTheCycleAndOnlyReviewOpensThePage) {
         EXPECT_FALSE(sd->willReviewYudo());
         pop->_remove();
     }
+}
+
+}  // namespace
+}  // namespace popstest
+
+namespace popstest {
+namespace {
+
+class ResultPopTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        pop = own(city::Result_pop::create());
+    }
+    /// Steps until the total is written (at most `limit` frames), counting the coin sounds.
+    int runFormula(int limit = 120) {
+        int coins = 0;
+        for (int i = 0; i < limit && pop->status() < 3; ++i) {
+            clearSounds();
+            step(*pop);
+            if (played("coin")) ++coins;
+        }
+        return coins;
+    }
+    std::string sheet(const std::string& path) const { return text(*pop->dialog(), "shousaiMC." + path); }
+    std::shared_ptr<city::Result_pop> pop;
+};
+
+TEST_F(ResultPopTest, ShowsTheFactorsAndTheTotalWithACoinPerFigure) {
+    struct Case {
+        int bonus;
+        int coins;
+        bool bonusLine;
+    };
+    for (const Case c : {Case{0, 4, false}, Case{1, 4, false}, Case{2, 5, true}}) {
+        SCOPED_TRACE(c.bonus);
+        pop->_start(12345, 3, 1500, 20, 990000, c.bonus);
+        EXPECT_EQ(sheet("pt_txt1"), "12,345");
+        EXPECT_EQ(sheet("pt_txt2"), "12,345");
+        EXPECT_EQ(sheet("siki1.tf.zeishu_txt"), "1.500B");
+        EXPECT_EQ(sheet("siki2.tf1.pt_txt1"), "12345");
+        EXPECT_EQ(sheet("siki2.tf2.kaisu_txt"), "3");
+        EXPECT_EQ(sheet("siki3.byou.bai_txt1"), "20秒");
+        EXPECT_EQ(sheet("siki3._in.bairitsu_txt"), "×（1＋20/1000）");
+        EXPECT_EQ(sheet("kekka.kekka.result_txt"), "＝990.000B");
+        EXPECT_EQ(pop->shareText(), "マネーポイント12,345達成！\n合計990.000Bをゲットしました！");
+        EXPECT_FALSE(pop->dialog()->clip("ok_btn")->visible());
+
+        tapOn(*pop->dialog()->clip("tw_btn"));  // sharing during the animation changes nothing
+        EXPECT_EQ(runFormula(), c.coins);
+        EXPECT_EQ(pop->status(), 3);
+        EXPECT_EQ(pop->dialog()->clip("shousaiMC.specialMC")->visible(), c.bonusLine);
+        if (c.bonusLine) {
+            EXPECT_EQ(sheet("specialMC.tf.bai_txt1"), "2倍");
+        }
+        EXPECT_TRUE(pop->dialog()->clip("ok_btn")->visible());
+        EXPECT_EQ(pop->adFlg, 1);
+
+        tapOn(*pop->dialog()->clip("ok_btn"));
+        step(*pop, 8);
+        EXPECT_EQ(pop->adFlg, 0);
+        EXPECT_EQ(pop->startFlg, 0);
+        EXPECT_EQ(pop->endFlg, 1);
+        pop->endFlg = 0;
+    }
+}
+
+TEST_F(ResultPopTest, OkIsRefusedUntilTheTotalIsWritten) {
+    pop->_start(10, 1, 1, 0, 11, 0);
+    step(*pop, 12);
+    ASSERT_EQ(pop->status(), 2);
+    pop->_okBtn();
+    runFormula();
+    step(*pop, 10);
+    EXPECT_EQ(pop->startFlg, 1) << "the early OK was dropped";
 }
 
 }  // namespace
