@@ -1,5 +1,6 @@
 #include "menus/Archive_pop.h"
 #include "menus/History_pop.h"
+#include "menus/Howto_pop.h"
 #include "menus/Kakunin_pop.h"
 #include "menus/PopupTestSupport.h"
 #include "menus/Result_pop.h"
@@ -289,6 +290,36 @@ TEST_F(ResultPopTest, OkIsRefusedUntilTheTotalIsWritten) {
     runFormula();
     step(*pop, 10);
     EXPECT_EQ(pop->startFlg, 1) << "the early OK was dropped";
+}
+
+}  // namespace
+}  // namespace popstest
+
+namespace popstest {
+namespace {
+
+using HowtoPopTest = PopupTest;
+
+TEST_F(HowtoPopTest, PageButtonTurnsThenClosesAndReopensOnPageOne) {
+    auto pop = own(city::Howto_pop::create());
+    auto btn = pop->clip("_dialog.kirikae_btn");
+    for (int round = 0; round < 2; ++round) {
+        pop->_start();
+        step(*pop, 12);
+        EXPECT_EQ(pop->page(), 1);
+        EXPECT_EQ(btn->currentFrame(), 1);
+        tapOn(*btn);
+        step(*pop);
+        EXPECT_EQ(pop->page(), 2);
+        EXPECT_EQ(pop->clip("_dialog")->currentFrame(), 2);
+        EXPECT_EQ(pop->willCloseFlg, 0);
+        tapOn(*btn);
+        step(*pop);
+        EXPECT_EQ(pop->willCloseFlg, 1);
+        pop->willCloseFlg = 0;
+        step(*pop, 8);
+        EXPECT_EQ(pop->startFlg, 0);
+    }
 }
 
 }  // namespace
