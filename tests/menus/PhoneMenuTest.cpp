@@ -2,6 +2,7 @@
 #include "menus/History_pop.h"
 #include "menus/Howto_pop.h"
 #include "menus/Kakunin_pop.h"
+#include "menus/LinePop.h"
 #include "menus/PopupTestSupport.h"
 #include "menus/Result_pop.h"
 #include "menus/Review_yudo_pop.h"
@@ -138,6 +139,20 @@ TEST_F(PhoneMenuTest, HistoryShowsOneBlockPerRankWithoutPopulationAtRankOne) {
     EXPECT_FALSE(history.blocks()[0]->title()->clip("jinkou_icon")->visible());
     EXPECT_TRUE(history.blocks()[0]->rows().empty());
     EXPECT_FALSE(history.dialog()->clip("signMC")->visible()) << "everything fits in the mask";
+
+    // Reopened after a rank-up: one more block, with the population line, laid out from the top.
+    const double top = history.dialog()->clip("_container")->y();
+    tapOn(*history.dialog()->clip("close_btn"));
+    step(*menu, 12);
+    ASSERT_EQ(history.startFlg, 0);
+    sd->CITY_LV = 2;
+    tapOn(*menuBtn("history_btn"));
+    step(*menu, 2);
+    ASSERT_EQ(history.blocks().size(), 2u);
+    EXPECT_TRUE(history.blocks()[1]->title()->clip("jinkou_icon")->visible());
+    EXPECT_NE(history.blocks()[1]->title()->textField("title_txt")->text().find("突破。"), std::string::npos);
+    EXPECT_GT(history.blocks()[1]->y(), history.blocks()[0]->y());
+    EXPECT_EQ(history.dialog()->clip("_container")->y(), top);
 }
 
 class PhoneMenuIosTest : public PopupTest {
@@ -320,6 +335,38 @@ TEST_F(HowtoPopTest, PageButtonTurnsThenClosesAndReopensOnPageOne) {
         step(*pop, 8);
         EXPECT_EQ(pop->startFlg, 0);
     }
+}
+
+}  // namespace
+}  // namespace popstest
+
+namespace popstest {
+namespace {
+
+using LinePopTest = PopupTest;
+
+TEST_F(LinePopTest, ButtonsWaitForTheOpeningAndBackCloses) {
+    auto pop = own(city::LinePop::create("click", "cancel"));
+    auto add = pop->clip("dialogMC.addBtn");
+    auto back = pop->clip("dialogMC.backBtn");
+    pop->popOpen();
+    EXPECT_TRUE(pop->isStat());
+    opened.clear();
+    frame();
+    tapOn(*add);
+    EXPECT_TRUE(opened.empty()) << "ignored during the opening";
+    clearSounds();
+    pop->popOpen();
+    EXPECT_FALSE(played("click")) << "a second open does nothing";
+
+    frames(10);
+    tapOn(*add);
+    EXPECT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(pop->isStat());
+    tapOn(*back);
+    EXPECT_FALSE(pop->isStat());
+    EXPECT_FALSE(pop->visible());
+    pop->popRemove();
 }
 
 }  // namespace
