@@ -7,6 +7,7 @@
 #include "runtime/Clock.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/HttpForm.h"
+#include "services/ApiHelper.h"
 #include "storage/BaseSharedObject.h"
 
 namespace city {
@@ -37,7 +38,9 @@ void MyDB::_install(std::shared_ptr<BaseSharedObject> store) {
         const rt::Value& label = so->data.get("install_date_label");
         installDate = label.isUndefined() ? "" : label.toString();
         const bool present = !installDate.empty() && installDate != "undefined";
-        if (so->data.get("active_label").toString() == today || !present) return;  // stays under way
+        // Reported today already, or no install day to report: nothing for the rest of this run
+        // (the report runs once per application start; the next start decides anew).
+        if (so->data.get("active_label").toString() == today || !present) return;
         mode = "act";
     }
     rt::HttpForm q;
@@ -48,10 +51,16 @@ void MyDB::_install(std::shared_ptr<BaseSharedObject> store) {
     if (mode == "act") q.add("install_date", installDate);
     const std::string host = app ? app->domain : "";
     const std::string prefix = app ? app->appPrefix : "city";
-    lastUrl_ = q.appendTo("https://" + host + "/install/" + prefix + "_install.php");
-    myLoader->send(
-        rt::HttpRequest::get(lastUrl_, TIMEOUT_MS),
+    lastUrl_ = q.appendTo(ApiHelper::serverUrl(host, "/install/" + prefix + "_install.php"));
+
+    timer = std::make_unique<rt::Timer>(TIMEOUT_MS, 1);
+    timer->onTimer = [this] { _abortLoading(); };
+    timer->start();
+    // The transport's own limit stays behind the runtime-clock time-out, which decides.
+    transfer_ = myLoader->send(
+        rt::HttpRequest::get(lastUrl_, TIMEOUT_MS + 10000),
         [this](const rt::HttpResponse& r) {
+            transfer_ = 0;
             if (r.completed())
                 _complete();
             else
@@ -60,8 +69,15 @@ void MyDB::_install(std::shared_ptr<BaseSharedObject> store) {
         life_.token());
 }
 
+void MyDB::closeChannel() {
+    if (transfer_ != 0) myLoader->cancel(transfer_);
+    transfer_ = 0;
+    if (timer) timer->stop();
+}
+
 void MyDB::_complete() {
     install_chu = 0;
+    closeChannel();
     const std::string today = dayLabel(rt::wallTimeMs());
     if (so->data.get("install").toInt() == 0) {
         so->data["install"] = 1;
@@ -73,6 +89,12 @@ void MyDB::_complete() {
 
 void MyDB::_error() {
     install_chu = 0;
+    closeChannel();
+}
+
+void MyDB::_abortLoading() {
+    install_chu = 0;
+    closeChannel();
 }
 
 }  // namespace city

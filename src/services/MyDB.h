@@ -1,17 +1,21 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "runtime/HttpClient.h"
 #include "runtime/Lifetime.h"
+#include "runtime/Timers.h"
 
 namespace city {
 
 class BaseSharedObject;
 
 /// The install and daily-active report: tells the app server once that the game was installed and
-/// afterwards at most once per calendar day that it was started. One HTTPS GET per start, no retry;
-/// the record ("install", "install_date_label", "active_label") is kept in the store handed over.
+/// afterwards at most once per calendar day that it was started. One GET per application start,
+/// bounded by a 30-second time-out on the runtime clock, never retried; the reply is not read. The
+/// record ("install", "install_date_label", "active_label") lives in the store handed to `_install`
+/// and is written only when a reply arrives.
 class MyDB {
 public:
     /// The time-out of a report in milliseconds.
@@ -22,7 +26,8 @@ public:
     MyDB(const MyDB&) = delete;
     MyDB& operator=(const MyDB&) = delete;
 
-    /// Starts the report for `so` (ignored while one is under way).
+    /// Starts the report for `so`; ignored while one is under way (and for the rest of the run
+    /// once a start found nothing to send).
     void _install(std::shared_ptr<BaseSharedObject> so);
     /// The day label of the local date of `epochMs`: "yyyy-MM-dd".
     static std::string dayLabel(int64_t epochMs);
@@ -32,12 +37,21 @@ public:
     /// The address of the last report sent (empty before; tests and diagnostics).
     const std::string& lastUrl() const { return lastUrl_; }
 
-private:
+protected:
+    /// A reply arrived, whatever it says: write the record and flush the store.
     void _complete();
+    /// An I/O or security error: nothing is written.
     void _error();
+    /// No reply within the time-out: the request is closed, nothing is written.
+    void _abortLoading();
+
+private:
+    void closeChannel();
 
     std::shared_ptr<BaseSharedObject> so;
     std::unique_ptr<rt::HttpClient> myLoader;
+    std::unique_ptr<rt::Timer> timer;
+    rt::HttpClient::Id transfer_ = 0;
     std::string lastUrl_;
     rt::Lifetime life_;
 };

@@ -1,17 +1,105 @@
 #include "services/MyShare.h"
 
+#include "app/Main.h"
+#include "app/MainShori.h"
+#include "frameloft/utility/Device.h"
+#include "runtime/ExtensionContext.h"
+#include "runtime/ShareNativeSide.h"
+#include "runtime/StatusEvent.h"
+
 namespace city {
 
-// No share-sheet extension exists on this build's platforms yet.
-MyShare::MyShare() : SystemBaseClass("MyShare", false) {
-    isSupportedPlatform = false;
+namespace {
+std::string pictureText(const std::shared_ptr<rt::BitmapData>& img) {
+    return img ? std::to_string(img->width()) + "x" + std::to_string(img->height()) : "";
+}
+}  // namespace
+
+MyShare::MyShare(bool enableDebugLog) : SystemBaseClass("MyShare", enableDebugLog) {
+    rt::ShareNativeSide::ensureRegistered();
+    context_ = rt::ExtensionContext::create(rt::ShareNativeSide::ID);
+    const std::string version = context_ ? context_->call("version").asText() : "";
+    logInfo(std::string("VERSION: ") + VERSION + ", Share.VERSION: " + (version.empty() ? "ERROR" : version));
+    if (context_) context_->call("initCore");
+    isSupportedPlatform = context_ && context_->call("isSupported").asBool();
+    if (!isSupportedPlatform) {
+        logInfo("この端末はサポートされていません。");
+        return;
+    }
+    statusListener_ = context_->addEventListener(
+        rt::StatusEvent::STATUS,
+        [this](rt::Event& e) {
+            auto& s = static_cast<rt::StatusEvent&>(e);
+            onStatus(s.code, s.level);
+        },
+        0, false, life_.token());
+}
+
+MyShare::~MyShare() {
+    if (!context_) return;
+    context_->removeEventListener(statusListener_);
+    context_->dispose();
+}
+
+std::string MyShare::shareText(const std::string& msg) {
+    Main* app = Main::getInstance();
+    const std::string name = app ? app->appName : "";
+    const std::string link = app ? "https://" + app->domain + "/" + app->scheme : "";
+    return name + "\n" + msg + "\n" + "アプリ→" + link;
+}
+
+void MyShare::_send_for_image(const std::string& msg, std::shared_ptr<rt::BitmapData> img) {
+    shareStrImage(shareText(msg), std::move(img));
 }
 
 void MyShare::shareStrImage(const std::string& msg, std::shared_ptr<rt::BitmapData> img, const std::string& url) {
-    (void)msg;
+    logDebug("shareStrImage() @ _msg: " + msg);
+    logDebug("shareStrImage() @ _img: " + pictureText(img));
+    logDebug("shareStrImage() @ _url: " + url);
+    if (!isSupportedPlatform) {
+        logInfo("この端末はサポートされていません。");
+        return;
+    }
+    if (MainShori* hub = MainShori::instance()) hub->deactivate();
+    openSheet(msg, img, url);
+}
+
+void MyShare::openSheet(const std::string& text, const std::shared_ptr<rt::BitmapData>& img, const std::string& url) {
+    const std::string failure =
+        context_ ? context_->call("share", {text, pictureText(img), url}).asText() : "no share extension";
+    if (failure.empty()) return;
+    logError("toShare でERROR発生");
+    logError(failure);
+    // No closed event follows a sheet that never opened: end the program pause here.
+    if (MainShori* hub = MainShori::instance(); hub && MainShori::chudanSystemFlg) hub->activate();
+}
+
+void MyShare::shareImage(std::shared_ptr<rt::BitmapData> img) {
+    if (context_) context_->call("share", {"", pictureText(img), ""});
+}
+
+bool MyShare::isInstagram() const {
+    return Device::isIos() && context_ &&
+           context_->call("isInstalled", {"com.instagram.android", "instagram://app"}).asBool();
+}
+
+void MyShare::shareInstagram(std::shared_ptr<rt::BitmapData> img) {
     (void)img;
-    (void)url;
-    if (!isSupportedPlatform) logInfo("shareStrImage() @ この端末はサポートされていません。");
+    if (!isInstagram()) return;
+    // Sharing to the photo application needs a JPEG file of the picture, which this runtime cannot encode.
+    logWarning("shareInstagram() @ この端末はサポートされていません。");
+}
+
+void MyShare::_send_for_movie(const std::string&, const std::string&) {
+    logWarning("_send_for_movie() @ 現在この機能は使われていません");
+}
+
+void MyShare::onStatus(const std::string& code, const std::string& level) {
+    // level: activity type + "::" + error text
+    logDebug(code + "::" + level);
+    if (code == "share:closed") {
+        if (MainShori* hub = MainShori::instance()) hub->activate();
+    }
 }
 
 }  // namespace city

@@ -2,37 +2,90 @@
 
 #include <cstdlib>
 
+#include "ads/AdManager.h"
 #include "app/Main.h"
 #include "app/MainShori.h"
+#include "frameloft/Log.h"
 #include "frameloft/Random.h"
+#include "frameloft/Str.h"
 #include "runtime/Browser.h"
 #include "runtime/HttpForm.h"
+#include "services/MyAnalytics.h"
+#include "services/MyNotifications.h"
+#include "services/MyPushNotifications.h"
 #include "services/MyShare.h"
 #include "storage/BaseSharedObject.h"
 
 namespace city {
+
 namespace {
+
 std::function<void(const std::string&)>& opener() {
     static std::function<void(const std::string&)> f;
     return f;
 }
+
+std::string setting(const char* env, const char* fallback) {
+    const char* v = std::getenv(env);
+    return v && *v ? v : fallback;
+}
+
+// "https://" + the app server + `pathAndQuery`; empty without an application object.
+std::string appServer(const std::string& pathAndQuery) {
+    Main* app = Main::getInstance();
+    return app ? "https://" + app->domain + pathAndQuery : "";
+}
+
+MainShori* hub() {
+    return MainShori::instance();
+}
+
+MyAnalytics* analytics() {
+    return hub() ? hub()->analytics.get() : nullptr;
+}
+
+MyNotifications* notifications() {
+    return hub() ? hub()->notification.get() : nullptr;
+}
+
+MyPushNotifications* push() {
+    return hub() ? hub()->pushNotification.get() : nullptr;
+}
+
+AdManager* ads() {
+    Main* app = Main::getInstance();
+    return app ? app->adManager.get() : nullptr;
+}
+
+std::string numbered(const std::string& name, int number, unsigned digit) {
+    return number == -1 ? name : name + "-" + Str::zeroPadding(number, digit);
+}
+
 }  // namespace
 
 void SysUtil::setUrlOpener(std::function<void(const std::string&)> o) {
     opener() = std::move(o);
 }
 
+std::string SysUtil::webDomain() {
+    return setting("POLKAMORE_WEB_DOMAIN", "www.polkamore.invalid");
+}
+
+std::string SysUtil::officialTwitterUrl() {
+    return setting("POLKAMORE_SNS_URL", "https://sns.polkamore.invalid/polkamore_official");
+}
+
+std::string SysUtil::privacyPolicyUrl() {
+    return "https://" + webDomain() + "/app_p/privacy.html";
+}
+
 void SysUtil::openUrl(const std::string& url) {
+    if (url.empty()) return;
     if (opener()) {
         opener()(url);
         return;
     }
     rt::Browser::openURL(url);  // a failure to open is ignored
-}
-
-std::string SysUtil::privacyPolicyUrl() {
-    if (const char* e = std::getenv("POLKAMORE_PRIVACY_URL"); e && *e) return e;
-    return "https://www.polkamore.invalid/privacy_policy.html";
 }
 
 void SysUtil::openPrivacyPolicy() {
@@ -42,27 +95,134 @@ void SysUtil::openPrivacyPolicy() {
 void SysUtil::openReview() {
     Main* app = Main::getInstance();
     if (!app) return;
-    rt::HttpForm q;
-    q.add("app_id", std::to_string(app->appID));
-    openUrl(q.appendTo("https://" + app->domain + "/api_v1/review.php"));
-}
-
-void SysUtil::openShare(const std::string& message, std::shared_ptr<rt::BitmapData> image, const std::string& url) {
-    if (MainShori* hub = MainShori::instance(); hub && hub->share) hub->share->shareStrImage(message, image, url);
-}
-
-void SysUtil::openLineFriend() {
-    Main* app = Main::getInstance();
-    if (!app) return;
-    openUrl("https://" + app->domain + "/qm-friend?" + std::to_string(app->appID) + "-banner");
+    openUrl(appServer("/api_v1/review.php?app_id=" + std::to_string(app->appID)));
 }
 
 void SysUtil::openContact() {
     Main* app = Main::getInstance();
     if (!app) return;
-    openUrl("https://" + app->domain + "/api_v1/toiawase.php?app_name=" + rt::HttpForm::percentEncode(app->appName) +
-            "&app_ver=" + rt::HttpForm::percentEncode(MainShori::vNo) +
-            "&qm_user_id=" + rt::HttpForm::percentEncode(getUserId()));
+    // This application has no server-access component: the facade's own stored user id stands in for its id.
+    rt::HttpForm q;
+    q.add("app_name", app->appName);
+    q.add("app_ver", MainShori::vNo);
+    q.add("qm_user_id", getUserId());
+    openUrl(q.appendTo(appServer("/api_v1/toiawase.php")));
+}
+
+void SysUtil::openLineFriend() {
+    Main* app = Main::getInstance();
+    if (!app) return;
+    openUrl(appServer("/qm-friend?" + std::to_string(app->appID) + "-banner"));
+}
+
+void SysUtil::openOfficialTwitter() {
+    openUrl(officialTwitterUrl());
+}
+
+std::string SysUtil::storeRedirectUrl(const std::optional<std::string>& appPrefix) {
+    Main* app = Main::getInstance();
+    const std::string prefix = appPrefix ? *appPrefix : (app ? app->appPrefix : "city");
+    return appServer("/qm-" + prefix);
+}
+
+void SysUtil::openShare(const std::string& message, std::shared_ptr<rt::BitmapData> image, const std::string& url) {
+    if (hub() && hub()->share) hub()->share->shareStrImage(message, std::move(image), url);
+}
+
+void SysUtil::sendEvent(const std::string& eventName, int eventNumber, unsigned eventNumberDigit) {
+    if (MyAnalytics* a = analytics()) a->sendEvent(numbered(eventName, eventNumber, eventNumberDigit));
+}
+
+void SysUtil::sendEventUnique(const std::string& eventName, int eventNumber, unsigned eventNumberDigit) {
+    if (MyAnalytics* a = analytics()) a->sendEventUnique(numbered(eventName, eventNumber, eventNumberDigit));
+}
+
+void SysUtil::sendStageStartEvent(int stageNo, bool isCleared) {
+    if (MyAnalytics* a = analytics()) a->sendStageEvent(stageNo, false, !isCleared);
+}
+
+void SysUtil::sendStageClearEvent(int stageNo, bool isCleared) {
+    if (MyAnalytics* a = analytics()) a->sendStageEvent(stageNo, true, !isCleared);
+}
+
+void SysUtil::sendStageHintEvent(int stageNo, int hintNo) {
+    sendEventUnique("hint-" + Str::zeroPadding(stageNo, 3) + "-" + Str::zeroPadding(hintNo, 3));
+}
+
+void SysUtil::sendAfterEvent(int stageNo) {
+    sendEvent("AfterPart-" + Str::zeroPadding(stageNo, 3));
+}
+
+void SysUtil::sendDebugData(const std::string& className, const std::string& eventName, const std::string& data) {
+    (void)className;
+    (void)eventName;
+    (void)data;
+    Log::logError("SysUtil", "デバッグデータ送信を使うには ServerAccessManager が必要。");
+}
+
+bool SysUtil::isSupportedPushNotification() {
+    return push() && push()->supportedPlatform();
+}
+
+bool SysUtil::hasPushNotificationAuth() {
+    return false;  // pending the push service
+}
+
+bool SysUtil::canOpenPushNotificationDeviceSettings() {
+    return false;  // pending the push service
+}
+
+void SysUtil::openPushNotificationDeviceSettings() {
+    (void)push();  // pending the push service
+}
+
+bool SysUtil::isSupportedLocalNotification() {
+    return notifications() && notifications()->isSupported();
+}
+
+bool SysUtil::hasLocalNotificationAuth() {
+    return notifications() && notifications()->hasAuthorisation();
+}
+
+bool SysUtil::canOpenLocalNotificationDeviceSettings() {
+    return notifications() && notifications()->canOpenDeviceSettings();
+}
+
+void SysUtil::openLocalNotificationDeviceSettings() {
+    if (notifications()) notifications()->openDeviceSettings();
+}
+
+void SysUtil::initLocalNotification(bool enableNotificationsWhenActive) {
+    if (notifications()) notifications()->initialize(enableNotificationsWhenActive);
+}
+
+void SysUtil::reserveLocalNotification(const std::string& title, const std::string& message, int delaySec,
+                                       const std::string& channelId) {
+    if (notifications()) notifications()->reserveNotification(title, message, delaySec, channelId);
+}
+
+void SysUtil::cancelReservedLocalNotifications() {
+    if (notifications()) notifications()->cancelReservedNotifications();
+}
+
+int SysUtil::getPlayTimeSec() {
+    Main* app = Main::getInstance();
+    return app && app->so ? app->so->data.get("System.PlayTimeSec").toInt() : 0;
+}
+
+int SysUtil::getISViewsCount() {
+    return getPlayTimeSec() * 0 + (ads() ? 0 : 0);  // pending the ad facade
+}
+
+int SysUtil::getRVViewsCount() {
+    return ads() ? 0 : 0;  // pending the ad facade
+}
+
+void SysUtil::resetPlayData() {
+    Main* app = Main::getInstance();
+    if (!app || !app->so) return;
+    app->so->data["System.PlayTimeSec"] = 0;
+    app->so->flush();
 }
 
 std::string SysUtil::getUserId() {
@@ -76,6 +236,10 @@ std::string SysUtil::getUserId() {
     app->so->data["qm_user_id"] = id;
     app->so->flush();
     return id;
+}
+
+std::string SysUtil::zeroPadding(double number, unsigned digit) {
+    return Str::zeroPadding(number, digit);
 }
 
 }  // namespace city
