@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/AppFixture.h"
+#include "ads/AdsFixture.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/Rectangle.h"
@@ -12,9 +12,9 @@
 
 namespace menutest {
 
-/// The application started up to its title scene (game state and master tables loaded) and a
-/// holder on the stage in which the tests place the bars and notices, as the game screen does.
-class NoticeTest : public testsupport::AppTest {
+/// The application with the scripted ad extension, started up to its title scene (game state and
+/// master tables loaded), and a holder on the stage in which the tests place the bars and notices.
+class NoticeTest : public testsupport::AdsTest {
 protected:
     NoticeTest() {
         start();
