@@ -149,3 +149,123 @@ TEST_F(NoticesTest, RectangleAdAndLayoutFollowTheReviewMode) {
 }
 
 }  // namespace
+
+namespace {
+
+class CeremonyTest : public menutest::NoticeTest {
+protected:
+    CeremonyTest() { pop = place(city::Lvup_pop::create()); }
+    ~CeremonyTest() override { pop->_remove(); }
+    /// Steps the ceremony until it reaches `stage`; answers the frames it took, or -1.
+    int untilStage(int stage) {
+        return stepUntil([&] { pop->play_loop(); }, [&] { return pop->stage() == stage; });
+    }
+    void step() {
+        frame();
+        pop->play_loop();
+    }
+
+    std::shared_ptr<city::Lvup_pop> pop;
+};
+
+TEST_F(CeremonyTest, OneTapRevealsTheNewCityAndOneMoreClosesIt) {
+    struct Case {
+        int lv;
+        bool interstitial;
+    };
+    for (const Case& c : {Case{2, false}, Case{3, true}}) {  // the interstitial case last
+        SCOPED_TRACE(c.lv);
+        sd().CITY_LV = c.lv;
+        sd().HOUSE_TAP_VALUE = 1500;
+        loadInter();
+        pop->_start(c.lv);
+        EXPECT_EQ(pop->stage(), 1);
+        const std::string reached = pop->startClip()->textField("tasseiMC.tassei_txt")->text();
+        EXPECT_NE(reached.find(city::Pro::getAboutStringJP(pro().JinkouMission->getJoken(c.lv - 1), 1)),
+                  std::string::npos)
+            << reached;
+        const std::string names = pop->afterClip()->textField("announceMC.announce_txt")->text();
+        EXPECT_NE(names.find(pro().capitalRankMasta.getName(c.lv - 1)), std::string::npos) << names;
+        EXPECT_NE(names.find(pro().capitalRankMasta.getName(c.lv)), std::string::npos) << names;
+        EXPECT_EQ(pop->afterClip()->textField("tapValMC.value_txt")->text(), "1.500B");
+        EXPECT_EQ(pop->afterClip()->clip("titleMC")->currentFrame(), c.lv);
+        EXPECT_EQ(pop->shareText(), "街が" + pro().capitalRankMasta.getName(c.lv) + "になりました！");
+
+        pop->_startTap();  // too early: dropped, not queued
+        step();
+        EXPECT_EQ(pop->stage(), 1);
+        ASSERT_GT(untilStage(2), 0);
+        EXPECT_TRUE(pop->startClip()->clip("claps")->visible()) << "applause from the first label on";
+        pop->_startTap();
+        step();
+        EXPECT_EQ(pop->stage(), 3);
+        EXPECT_TRUE(pop->afterClip()->visible());
+        EXPECT_EQ(pop->reloadFlg, 0);
+        ASSERT_GT(untilStage(4), 0);
+        EXPECT_EQ(pop->reloadFlg, 1) << "the field grows once the new city is revealed";
+        EXPECT_FALSE(pop->startClip()->visible());
+        pop->reloadFlg = 0;
+
+        // At rest, one tap closes the ceremony.
+        ASSERT_GT(stepUntil([&] { pop->play_loop(); }, [&] { return pop->afterClip()->currentFrame() == 63; }), 0);
+        pop->_afterTap();
+        step();
+        EXPECT_EQ(pop->stage(), 7);
+        ASSERT_GT(untilStage(8), 0);
+        EXPECT_EQ(app->sceneController->loading->isShown(), c.interstitial);
+        EXPECT_EQ(pop->startFlg, 1);
+        step();
+        EXPECT_EQ(pop->startFlg, 0);
+        EXPECT_EQ(pop->endFlg, 1);
+        pop->endFlg = 0;
+    }
+}
+
+TEST_F(CeremonyTest, ATapDuringTheEntranceStepsOnAndTheCeremonyWaitsForAnother) {
+    pop->_start(2);
+    ASSERT_GT(untilStage(2), 0);
+    pop->_startTap();
+    ASSERT_GT(untilStage(4), 0);
+    const int frameAtTap = pop->afterClip()->currentFrame();
+    ASSERT_LT(frameAtTap, 60);
+    pop->_afterTap();
+    step();
+    EXPECT_EQ(pop->stage(), 5);
+    EXPECT_GT(pop->afterClip()->currentFrame(), frameAtTap);
+    ASSERT_GT(untilStage(6), 0);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_EQ(pop->stage(), 6) << "rests until tapped again";
+    pop->_afterTap();
+    step();
+    EXPECT_EQ(pop->stage(), 7);
+    ASSERT_GT(stepUntil([&] { pop->play_loop(); }, [&] { return pop->startFlg == 0; }), 0);
+
+    // Opened again: the opening clip restarts from frame 2, the new city waits on frame 1.
+    pop->_start(3);
+    EXPECT_EQ(pop->startClip()->currentFrame(), 2);
+    EXPECT_TRUE(pop->startClip()->visible());
+    EXPECT_EQ(pop->afterClip()->currentFrame(), 1);
+    EXPECT_FALSE(pop->afterClip()->visible());
+    EXPECT_EQ(pop->stage(), 1);
+}
+
+TEST_F(NoticesTest, FieldExtendedNoticeTurnsItsMarkerByLevelAndClosesOnOkOnceOpen) {
+    auto pop = place(city::Extend_pop::create());
+    for (const auto& [lv, rotation] : {std::pair{3, 180.0}, std::pair{2, 0.0}}) {
+        SCOPED_TRACE(lv);
+        pop->_start(lv);
+        EXPECT_EQ(pop->dialog()->clip("extendMarker")->rotation(), rotation);
+        pop->_okBtn();  // ignored during the opening
+        ASSERT_GT(stepUntil([&] { pop->play_loop(); }, [&] { return pop->currentFrame() == 12; }), 0);
+        pop->play_loop();
+        frames(10);
+        EXPECT_EQ(pop->startFlg, 1) << "the early tap was dropped";
+        pop->_okBtn();
+        EXPECT_EQ(stepUntil([&] { pop->play_loop(); }, [&] { return pop->startFlg == 0; }), 19 - 12);
+        EXPECT_EQ(pop->endFlg, 1);
+        pop->endFlg = 0;
+    }
+    pop->_remove();
+}
+
+}  // namespace
