@@ -23,6 +23,17 @@ Hit find(DisplayObject& o, const Point& g, const Point& l) {
     if (o.mask() && !o.mask()->hitTestPoint(g.x, g.y, true)) return {};
     if (!o.isInteractive()) return {nullptr, o.hitTestSelf(l.x, l.y)};
     if (auto* sp = dynamic_cast<Sprite*>(&o); sp && sp->hitArea()) {
+        // The hit area replaces the sprite's own shapes; interactive children in front of it still take
+        // their presses (a dialog whose hit area swallows every touch keeps working buttons).
+        if (sp->mouseChildren()) {
+            const auto& kids = sp->children();
+            for (size_t i = kids.size(); i-- > 0;) {
+                DisplayObject& child = *kids[i];
+                if (!child.isInteractive() || &child == sp->hitArea().get()) continue;
+                const Hit r = find(child, g, child.matrix().inverted().transformPoint(l));
+                if (r.target) return r;
+            }
+        }
         if (sp->hitArea()->hitTestPoint(g.x, g.y, true)) return {o.mouseEnabled() ? &o : nullptr, true};
         return {};
     }

@@ -92,6 +92,10 @@ TEST_F(DiamondField, PointerFlagsHitAreaVisibilityAndMask) {
     cell->setHitArea(area);
     EXPECT_EQ(input_.targetAt(320 - 180, 400 - 180), cell);
     EXPECT_NE(input_.targetAt(320, 400), cell);
+    // Enabled interactive children in front of a hit area still take their own presses.
+    label->setMouseEnabled(true);
+    EXPECT_EQ(input_.targetAt(320, 400), label);
+    label->setMouseEnabled(false);
     cell->setHitArea(nullptr);
     // Invisible objects take no hits.
     cell->setVisible(false);
