@@ -164,6 +164,8 @@ protected:
         frame();
         pop->play_loop();
     }
+    /// A real tap on the new city's tap area, clear of its texts and buttons.
+    void tapArea() { tap(120, 900); }
 
     std::shared_ptr<city::Lvup_pop> pop;
 };
@@ -196,7 +198,7 @@ TEST_F(CeremonyTest, OneTapRevealsTheNewCityAndOneMoreClosesIt) {
         EXPECT_EQ(pop->stage(), 1);
         ASSERT_GT(untilStage(2), 0);
         EXPECT_TRUE(pop->startClip()->clip("claps")->visible()) << "applause from the first label on";
-        pop->_startTap();
+        tapOn(*pop->startClip());
         step();
         EXPECT_EQ(pop->stage(), 3);
         EXPECT_TRUE(pop->afterClip()->visible());
@@ -208,7 +210,7 @@ TEST_F(CeremonyTest, OneTapRevealsTheNewCityAndOneMoreClosesIt) {
 
         // At rest, one tap closes the ceremony.
         ASSERT_GT(stepUntil([&] { pop->play_loop(); }, [&] { return pop->afterClip()->currentFrame() == 63; }), 0);
-        pop->_afterTap();
+        tapArea();
         step();
         EXPECT_EQ(pop->stage(), 7);
         ASSERT_GT(untilStage(8), 0);
@@ -260,7 +262,7 @@ TEST_F(NoticesTest, FieldExtendedNoticeTurnsItsMarkerByLevelAndClosesOnOkOnceOpe
         pop->play_loop();
         frames(10);
         EXPECT_EQ(pop->startFlg, 1) << "the early tap was dropped";
-        pop->_okBtn();
+        tapOn(*pop->dialog()->clip("ok_btn"));
         EXPECT_EQ(stepUntil([&] { pop->play_loop(); }, [&] { return pop->startFlg == 0; }), 19 - 12);
         EXPECT_EQ(pop->endFlg, 1);
         pop->endFlg = 0;
