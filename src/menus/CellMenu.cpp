@@ -63,7 +63,7 @@ CellMenu::CellMenu(const rt::ClipInit& init) : BaseMovieClipClass(init, "CellMen
         panel->setMouseEnabled(false);
         panel->stop();
         for (const char* n : {"imgContainer", "nokoriMC", "maskMC", "sizeMC"}) {
-            if (auto c = panel->child(n)) {
+            if (auto c = panel->getChildByName(n)) {
                 c->setMouseEnabled(false);
                 if (auto cc = std::dynamic_pointer_cast<rt::DisplayObjectContainer>(c)) cc->setMouseChildren(false);
             }
