@@ -14,10 +14,13 @@ namespace {
 // The transport's own limit stays behind the game-level time-out, which decides.
 constexpr int64_t kTransportSlackMs = 10000;
 
+// "localhost", "[::1]" or a numeric 127.x.x.x address, with or without a port.
 bool isLoopbackHost(std::string_view host) {
     if (host.rfind("[::1]", 0) == 0) return true;
     if (auto colon = host.find(':'); colon != std::string_view::npos) host = host.substr(0, colon);
-    return host == "localhost" || host.rfind("127.", 0) == 0;
+    if (host == "localhost") return true;
+    if (host.rfind("127.", 0) != 0) return false;
+    return host.find_first_not_of("0123456789.") == std::string_view::npos;
 }
 
 std::string methodName(const rt::HttpRequest& r) {

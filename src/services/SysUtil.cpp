@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "ads/AdManager.h"
 #include "app/Main.h"
 #include "app/MainShori.h"
 #include "frameloft/Log.h"
@@ -50,11 +49,6 @@ MyNotifications* notifications() {
 
 MyPushNotifications* push() {
     return hub() ? hub()->pushNotification.get() : nullptr;
-}
-
-AdManager* ads() {
-    Main* app = Main::getInstance();
-    return app ? app->adManager.get() : nullptr;
 }
 
 std::string numbered(const std::string& name, int number, unsigned digit) {
@@ -161,19 +155,19 @@ void SysUtil::sendDebugData(const std::string& className, const std::string& eve
 }
 
 bool SysUtil::isSupportedPushNotification() {
-    return push() && push()->supportedPlatform();
+    return push() && push()->isSupported();
 }
 
 bool SysUtil::hasPushNotificationAuth() {
-    return false;  // pending the push service
+    return push() && push()->hasAuthorisation();
 }
 
 bool SysUtil::canOpenPushNotificationDeviceSettings() {
-    return false;  // pending the push service
+    return push() && push()->canOpenDeviceSettings();
 }
 
 void SysUtil::openPushNotificationDeviceSettings() {
-    (void)push();  // pending the push service
+    if (push()) push()->openDeviceSettings();
 }
 
 bool SysUtil::isSupportedLocalNotification() {
@@ -210,18 +204,24 @@ int SysUtil::getPlayTimeSec() {
     return app && app->so ? app->so->data.get("System.PlayTimeSec").toInt() : 0;
 }
 
+// The ad facade keeps its view counts in the main store ("System.ISCount", "System.RVCount"); they are
+// read and reset there, as the facade's own getters and resets do.
 int SysUtil::getISViewsCount() {
-    return getPlayTimeSec() * 0 + (ads() ? 0 : 0);  // pending the ad facade
+    Main* app = Main::getInstance();
+    return app && app->so ? app->so->data.get("System.ISCount").toInt() : 0;
 }
 
 int SysUtil::getRVViewsCount() {
-    return ads() ? 0 : 0;  // pending the ad facade
+    Main* app = Main::getInstance();
+    return app && app->so ? app->so->data.get("System.RVCount").toInt() : 0;
 }
 
 void SysUtil::resetPlayData() {
     Main* app = Main::getInstance();
     if (!app || !app->so) return;
     app->so->data["System.PlayTimeSec"] = 0;
+    app->so->data["System.ISCount"] = 0;
+    app->so->data["System.RVCount"] = 0;
     app->so->flush();
 }
 

@@ -80,9 +80,9 @@ public:
     // ---- counters ----
     /// Whole seconds of foreground play ("System.PlayTimeSec"), 0 when missing.
     static int getPlayTimeSec();
-    /// Interstitials viewed, as counted by the ad facade.
+    /// Interstitials viewed, as counted by the ad facade ("System.ISCount" of the main store).
     static int getISViewsCount();
-    /// Rewarded videos viewed, as counted by the ad facade.
+    /// Rewarded videos viewed, as counted by the ad facade ("System.RVCount" of the main store).
     static int getRVViewsCount();
     /// Play time and both view counts back to 0, then one flush of the main store.
     static void resetPlayData();
