@@ -41,7 +41,7 @@ public:
 
 private:
     std::shared_ptr<rt::MovieClip> _dialog;
-    int openState_ = 0;  // 1 opening, 2 open
+    int openState_ = 0;   // 1 opening, 2 open
     int closeState_ = 0;  // 0 none, 1 requested, 2 closing
     rt::Lifetime life_;
 };

@@ -17,7 +17,9 @@ namespace city {
 
 namespace {
 constexpr int kTabs = 4;
-std::string tabName(int n) { return "categoly_btn" + std::to_string(n); }
+std::string tabName(int n) {
+    return "categoly_btn" + std::to_string(n);
+}
 }  // namespace
 
 std::shared_ptr<List_pop> List_pop::create() {

@@ -67,9 +67,7 @@ void MissionMC::_reload() {
     const MissionData& m = *mission_;
     Pro* pro = main ? main->pro.get() : nullptr;
     const bool money = dynamic_cast<const MoneyMission*>(&m) != nullptr;
-    auto num = [&](double v) {
-        return money && pro ? pro->getMoneyString(v, true) : MyUtil::numberFormat(v);
-    };
+    auto num = [&](double v) { return money && pro ? pro->getMoneyString(v, true) : MyUtil::numberFormat(v); };
     // Condition sentence with its target in red, letters drawn 1 unit closer.
     std::string joken = m.jokenString;
     const std::string target = std::string("<FONT COLOR='") + TextColor::RED + "'>" + num(m.BUNBO) + "</FONT>";
@@ -77,7 +75,7 @@ void MissionMC::_reload() {
     auto jokenTf = textField("joken_txt");
     jokenReplace_ = std::make_unique<TextReplace>(jokenTf, joken);
     jokenReplace_->replace({});
-    rt::TextFormat f = jokenTf->defaultTextFormat();
+    rt::TextFormat f;  // only the spacing: the red target keeps its colour
     f.letterSpacing = -1;
     jokenTf->setTextFormat(f);
 

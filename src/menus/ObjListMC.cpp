@@ -30,7 +30,8 @@ constexpr int kReloadSteps = 10;
 constexpr int kHoldSteps = 3;
 
 std::string replaceAll(std::string s, const std::string& key, const std::string& value) {
-    for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + value.size())) s.replace(p, key.size(), value);
+    for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + value.size()))
+        s.replace(p, key.size(), value);
     return s;
 }
 }  // namespace
@@ -152,8 +153,8 @@ void ObjListMC::updateSpecial() {
     if (sp && sp->getEffectType(pat).find("COSTDOWN") != std::string::npos) value *= 100;
     // The effect text shows the whole part; a tiny rounding error (0.1 x 100) must not drop a unit.
     const double whole = std::trunc(value + (value >= 0 ? 1e-9 : -1e-9));
-    textField("spec_txt")->setHtmlText(
-        replaceAll(sp ? sp->getEffectString(pat) : "", "REPLACE", MyUtil::numberFormat(whole)));
+    textField("spec_txt")
+        ->setHtmlText(replaceAll(sp ? sp->getEffectString(pat) : "", "REPLACE", MyUtil::numberFormat(whole)));
     textField("timer_txt")->setText("");
     textField("star_txt")->setText(std::to_string(cell_->level()));
     auto up = clip("upgrade_btn");
@@ -227,7 +228,9 @@ void ObjListMC::upgradeUp(const rt::MouseEvent& e) {
     if (enable_ == 1 && isTap(e)) pending_ = 2;
 }
 
-void ObjListMC::upgradeOut() { toDownReset(); }
+void ObjListMC::upgradeOut() {
+    toDownReset();
+}
 
 void ObjListMC::crushDown(const rt::MouseEvent& e) {
     downTime_ = rt::getTimer();
