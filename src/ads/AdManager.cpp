@@ -1,30 +1,20 @@
 #include "ads/AdManager.h"
 
 #include "ads/AppLovinMax.h"
+#include "ads/Appjisha.h"
+#include "ads/InterAdMC.h"
 #include "ads/InterAdType.h"
 #include "ads/VideoAdResult.h"
+#include "ads/Zengamen.h"
 #include "app/Main.h"
 #include "app/MainShori.h"
+#include "frameloft/pop/DefaultVideoLoading.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/Shape.h"
 #include "services/ApiHelper.h"
 #include "services/MyAnalytics.h"
 #include "storage/BaseSharedObject.h"
-
-#if __has_include("ads/InterAdMC.h")
-#include "ads/InterAdMC.h"
-#define POLKA_HAVE_INTERADMC 1
-#endif
-#if __has_include("frameloft/pop/DefaultVideoLoading.h")
-#include "frameloft/pop/DefaultVideoLoading.h"
-#define POLKA_HAVE_LOADING 1
-#endif
-#if __has_include("ads/Zengamen.h") && __has_include("ads/Appjisha.h")
-#include "ads/Appjisha.h"
-#include "ads/Zengamen.h"
-#define POLKA_HAVE_JISHA 1
-#endif
 
 namespace city {
 
@@ -55,9 +45,7 @@ AdManager::AdManager(const std::string& language, bool enableDebugLog, IFLogger*
     maxAd_ = std::make_unique<AppLovinMax>(*this, enableDebugLog, logger);
     startSinsaCheck();
     waitFrameSource_ = std::make_shared<rt::Shape>();
-#ifdef POLKA_HAVE_LOADING
     setVideoLoading(DefaultVideoLoading::create(lang));
-#endif
 }
 
 AdManager::~AdManager() {
@@ -116,9 +104,7 @@ void AdManager::onSinsaReply(const std::string& reply) {
         _isSinsaMode = rest == MainShori::vNo;
     }
     logInfo(std::string("onSinsaReply() @ 審査モードは ") + (_isSinsaMode ? "ON" : "OFF") + " です。");
-#ifdef POLKA_HAVE_INTERADMC
     if ((_isSinsaMode || isNoAdMode()) && interAdMC) interAdMC->setHouchi(false);
-#endif
     if (sinsaApi) sinsaApi->dispose();  // kept until the facade goes: this runs inside its callback
 }
 
@@ -257,9 +243,7 @@ void AdManager::resetInterAdCondition() {
     logInfo("resetInterAdCondition() @ インステ条件をリセットしました。");
     sceneChangeCount = 0;
     lastCMTime = nowSec();
-#ifdef POLKA_HAVE_INTERADMC
     if (interAdMC) interAdMC->resetHouchiTime();
-#endif
 }
 
 void AdManager::countUp(const char* key) {
@@ -314,17 +298,15 @@ void AdManager::setRewardedAdLoadCallback(std::function<void(bool)> callback) {
 }
 
 void AdManager::setVideoLoading(std::shared_ptr<BaseVideoLoading> videoLoading) {
-#ifdef POLKA_HAVE_LOADING
     if (videoLoadingPop && videoLoadingPop->parent()) videoLoadingPop->parent()->removeChild(videoLoadingPop.get());
     videoLoadingPop = std::move(videoLoading);
     if (Main* app = main ? main : Main::getInstance(); app && videoLoadingPop) app->addChild(videoLoadingPop);
-#else
-    videoLoadingPop = std::move(videoLoading);
-#endif
 }
 
 void AdManager::playInterstitial(const std::string& tag, VideoCallback callback, const std::string& interAdType) {
     logInfo("playInterstitial() @ インステ再生開始。Event:" + tag);
+    if (refuseOverlap(callback)) return;
+    requestOpen_ = true;
     eventName = tag;
     videoFinishedCallback = std::move(callback);
     if (_isVideoAdSkipMode) return finishedInterstitialCallback(VideoAdResult::FINISHED);
@@ -335,14 +317,14 @@ void AdManager::playInterstitial(const std::string& tag, VideoCallback callback,
 
 void AdManager::playRewardedAd(const std::string& tag, VideoCallback callback) {
     logInfo("playRewardedAd() @ リワード再生開始。Event:" + tag);
+    if (refuseOverlap(callback)) return;
+    requestOpen_ = true;
     eventName = tag;
     videoFinishedCallback = std::move(callback);
     if (_isVideoAdSkipMode) return finishedRewardedAdCallback(VideoAdResult::FINISHED);
     if (_isAdFailureMode) return finishedRewardedAdCallback(VideoAdResult::FAILED);
     if (!maxAd_->isReadyRewardedAd()) {
-#ifdef POLKA_HAVE_LOADING
         if (videoLoadingPop) videoLoadingPop->show();
-#endif
         if (loadingTimeoutTimer) rt::timers().cancel(loadingTimeoutTimer);
         loadingTimeoutTimer = rt::timers().setTimeout(
             LOADING_TIMEOUT_MS, [this] { waitTimeout(); }, life_.token());
@@ -358,20 +340,16 @@ void AdManager::endWait() {
     if (loadingTimeoutTimer) rt::timers().cancel(loadingTimeoutTimer);
     loadingTimeoutTimer = 0;
     waitFrameSource_->removeEventListeners(rt::Event::ENTER_FRAME);
-#ifdef POLKA_HAVE_LOADING
     if (videoLoadingPop) videoLoadingPop->close();
-#endif
 }
 
 void AdManager::waitStep() {
-#ifdef POLKA_HAVE_LOADING
     if (videoLoadingPop && videoLoadingPop->isCancel()) {
         logDebug("waitStep() @ ユーザーによってキャンセルされた。");
         endWait();
         callBack(VideoAdResult::CANCELED);
         return;
     }
-#endif
     if (!maxAd_->isReadyRewardedAd()) return;
     endWait();
     maxAd_->playRewardedAd();
@@ -383,9 +361,18 @@ void AdManager::waitTimeout() {
     callBack(VideoAdResult::TIMEOUT);
 }
 
+bool AdManager::refuseOverlap(const VideoCallback& callback) {
+    if (!requestOpen_ && !maxAd_->isPlayingVideoAd()) return false;
+    // The open request keeps its tag and callback; the new one ends at once.
+    logWarning("refuseOverlap() @ 別の動画リクエストが進行中のため失敗とします。");
+    if (callback) callback(VideoAdResult::FAILED);
+    return true;
+}
+
 void AdManager::callBack(const std::string& result) {
     VideoCallback cb = std::move(videoFinishedCallback);
     videoFinishedCallback = nullptr;
+    requestOpen_ = false;
     if (cb) cb(result);
 }
 
@@ -444,73 +431,42 @@ void AdManager::tapVideoAdCallback() {
 void AdManager::useInterAdMC(InterCallback startCb, InterCallback endCb) {
     interAdStartCallback = std::move(startCb);
     interAdEndCallback = std::move(endCb);
-#ifdef POLKA_HAVE_INTERADMC
     interAdMC = InterAdMC::create();
-#endif
 }
 
 bool AdManager::isShownInterAdMC() const {
-#ifdef POLKA_HAVE_INTERADMC
     return interAdMC && interAdMC->isShown();
-#else
-    return false;
-#endif
 }
 
 bool AdManager::showInterAdMC(const std::string& interAdType) {
     logDebug("showInterAdMC() @ " + interAdType);
     if (!isEnableInterAd || !interAdMC || _isSinsaMode || isNoAdMode()) return false;
-#ifdef POLKA_HAVE_INTERADMC
     interAdMC->show(interAdType);
     return true;
-#else
-    return false;
-#endif
 }
 
 void AdManager::closeInterAdMC() {
-#ifdef POLKA_HAVE_INTERADMC
     if (interAdMC && interAdMC->isShown()) interAdMC->close();
-#endif
 }
 
 void AdManager::keepTopInterAdMC() {
-#ifdef POLKA_HAVE_INTERADMC
     if (interAdMC) interAdMC->keepTop();
-#endif
 }
 
 void AdManager::setHouchiOn(bool on, int sec) {
-#ifdef POLKA_HAVE_INTERADMC
     if (interAdMC) interAdMC->setHouchi(on, sec);
-#else
-    (void)on;
-    (void)sec;
-#endif
 }
 
 bool AdManager::getHouchiOn() const {
-#ifdef POLKA_HAVE_INTERADMC
     return interAdMC && interAdMC->isEnabledHouchi();
-#else
-    return false;
-#endif
 }
 
 void AdManager::setChudanFukkiOn(bool on) {
-#ifdef POLKA_HAVE_INTERADMC
     if (interAdMC) interAdMC->setChudanFukki(on);
-#else
-    (void)on;
-#endif
 }
 
 bool AdManager::getChudanFukkiOn() const {
-#ifdef POLKA_HAVE_INTERADMC
     return interAdMC && interAdMC->isEnabledChudanFukki();
-#else
-    return false;
-#endif
 }
 
 void AdManager::callInterAdStartCallback(bool isVideoAd, const std::string& interAdType) {
@@ -527,7 +483,6 @@ void AdManager::callInterAdEndCallback() {
 // ---- in-house promotions ----
 
 void AdManager::createZengamen() {
-#ifdef POLKA_HAVE_JISHA
     Main* app = main ? main : Main::getInstance();
     if (!app) return;
     jishaZengamen = Zengamen::create(app, &app->appStage(), app->domain, app->appID, MainShori::vNo, lang);
@@ -535,26 +490,19 @@ void AdManager::createZengamen() {
     jishaZengamen->setStopCallback([this, token = life_.token()](int) {
         if (rt::alive(token)) unHideAllAds();
     });
-#endif
 }
 
 void AdManager::useJishaZengamen(double haikeiAlpha) {
     isUseJishaZengamen = true;
     jishaZengamenHaikeiAlpha = haikeiAlpha;
-#ifdef POLKA_HAVE_JISHA
     if (jishaZengamen)
         jishaZengamen->set_alpha(haikeiAlpha);
     else
         createZengamen();
-#endif
 }
 
 bool AdManager::isShownJishaZengamen() const {
-#ifdef POLKA_HAVE_JISHA
     return jishaZengamen && jishaZengamen->isStart();
-#else
-    return false;
-#endif
 }
 
 void AdManager::showJishaZengamen() {
@@ -564,18 +512,14 @@ void AdManager::showJishaZengamen() {
     closeJishaWall();
     hideAllAds();
     ++zengamenCnt;
-#ifdef POLKA_HAVE_JISHA
     if (jishaZengamen) jishaZengamen->_start();
-#endif
 }
 
 void AdManager::closeJishaZengamen() {
     if (!jishaZengamen) return logDebug("closeJishaZengamen() @ 自社全画面は作成されていません。");
-#ifdef POLKA_HAVE_JISHA
     auto screen = jishaZengamen;
     if (screen->isStart()) screen->call_zengamen_stop(0);
     if (screen->parent()) screen->parent()->removeChild(screen.get());
-#endif
     jishaZengamen.reset();
 }
 
@@ -588,16 +532,11 @@ void AdManager::useJishaWall(std::shared_ptr<rt::BitmapData> haikei, std::shared
 }
 
 bool AdManager::isShownJishaWall() const {
-#ifdef POLKA_HAVE_JISHA
     return jishaWall && jishaWall->isStart();
-#else
-    return false;
-#endif
 }
 
 void AdManager::showJishaWall() {
     if (!isUseJishaWall) return logDebug("showJishaWall() @ 自社ウォールは作成されていません。");
-#ifdef POLKA_HAVE_JISHA
     if (!jishaWall) {
         Main* app = main ? main : Main::getInstance();
         if (!app) return;
@@ -607,22 +546,17 @@ void AdManager::showJishaWall() {
             if (rt::alive(token)) unHideAllAds();
         });
     }
-#endif
     closeInterAdMC();
     closeJishaZengamen();
     hideAllAds();
-#ifdef POLKA_HAVE_JISHA
     jishaWall->_start();
-#endif
 }
 
 void AdManager::closeJishaWall() {
     if (!jishaWall) return logDebug("closeJishaWall() @ 自社ウォールは作成されていません。");
-#ifdef POLKA_HAVE_JISHA
     auto screen = jishaWall;
     if (screen->isStart()) screen->call_stop(0);
     if (screen->parent()) screen->parent()->removeChild(screen.get());
-#endif
     jishaWall.reset();
 }
 

@@ -131,6 +131,7 @@ public:
     void playInterstitial(const std::string& eventName, VideoCallback videoFinishedCallback,
                           const std::string& interAdType = "Any");
     /// Plays a rewarded video, waiting up to 30 s behind the loading overlay when none is loaded.
+    /// A request made while another is open ends "failed" at once and leaves the open one alone.
     void playRewardedAd(const std::string& eventName, VideoCallback videoFinishedCallback);
     /// An interstitial video is loaded; asking starts a load when none is.
     bool isReadyInterstitial() const;
@@ -259,6 +260,7 @@ private:
     void waitStep();
     void waitTimeout();
     void callBack(const std::string& result);
+    bool refuseOverlap(const VideoCallback& callback);
     void createZengamen();
     rt::Point placeOf(rt::DisplayObject* targetObj, double& width) const;
 
@@ -269,6 +271,7 @@ private:
     std::shared_ptr<ApiHelper> sinsaApi;
     std::optional<std::string> eventName;
     VideoCallback videoFinishedCallback;
+    bool requestOpen_ = false;  // from a play request until its callback was called
     std::optional<std::string> idfa_;
     int64_t lastCMTime;
     int sceneChangeCount = 0;

@@ -15,11 +15,9 @@
 #include "services/MyFirebase.h"
 #include "services/SysUtil.h"
 
-#if __has_include("ads/Max.h")
 #include "ads/Max.h"
 #include "ads/MaxAdViewPosition.h"
 #include "ads/MaxEvent.h"
-#endif
 
 namespace city {
 
@@ -77,7 +75,6 @@ bool decodeVariables(const std::string& text, std::map<std::string, std::string>
     return true;
 }
 
-#if __has_include("ads/Max.h")
 /// The default link: every call goes to the extension wrapper `Max`, every `MaxEvent` becomes a notice.
 class MaxLink final : public AppLovinMax::Extension {
 public:
@@ -138,18 +135,13 @@ private:
     std::shared_ptr<Max> max_;
     std::vector<rt::EventDispatcher::ListenerId> subs_;
 };
-#endif
 
 std::string orNone(const std::optional<std::string>& s) {
     return s ? *s : "null";
 }
 
 std::unique_ptr<AppLovinMax::Extension> defaultExtension() {
-#if __has_include("ads/Max.h")
     return std::make_unique<MaxLink>();
-#else
-    return nullptr;
-#endif
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ public:
         /// Sets the wrapper up on the application's stage; `onNotice` receives every notice. Answers
         /// why it failed, or "" on success.
         virtual std::string setup(std::function<void(const Notice&)> onNotice) = 0;
+        // The operations below forward to the wrapper's operations of the same names.
         virtual void setConsentFlowSettings(bool showFlow, const std::string& privacyPolicyUrl,
                                             const std::string& termsOfServiceUrl) = 0;
         virtual void setCreativeDebuggerEnabled(bool enable) = 0;
@@ -67,6 +68,7 @@ public:
     /// Replaces the unit-id request by a call of `send` (tests); an empty function restores HTTP.
     static void setUnitIdSender(std::function<void(AppLovinMax&)> send);
 
+    /// The adapter's version, logged at construction.
     static constexpr const char* VERSION = "2.0.0.0";
     /// Seconds of rewarded playing after which the reward counts as earned.
     static constexpr int FORCE_REWARDED_SEC = 15;
@@ -135,7 +137,7 @@ public:
     /// One notice of the extension, routed by unit id.
     void onNotice(const Notice& n);
 
-    /// The last MREC place in screen pixels and as a fraction of the screen width.
+    /// The last MREC centre in screen pixels, and its width as a fraction of the screen width.
     int mrecX() const { return mrecCenterX; }
     int mrecY() const { return mrecCenterY; }
     double mrecPct() const { return pctMrecWidth; }

@@ -82,9 +82,19 @@ Reward_pop::Reward_pop(const rt::ClipInit& init) : Base_pop(init, "Reward_pop") 
 
 Reward_pop::~Reward_pop() = default;
 
+/// Whether the facade has a rewarded video loaded. A facade without the readiness query counts as
+/// ready: the video request itself then waits behind the loading overlay and reports its result.
+template <class Ads>
+bool facadeReady(const Ads& ads) {
+    if constexpr (requires { ads.isReadyRewardedAd(); })
+        return ads.isReadyRewardedAd();
+    else
+        return true;
+}
+
 bool Reward_pop::isReadyRewardedAd() const {
     if (readyCheck_) return readyCheck_();
-    return main && main->adManager && main->adManager->isReadyRewardedAd();
+    return main && main->adManager && facadeReady(*main->adManager);
 }
 
 void Reward_pop::_start() {

@@ -40,7 +40,7 @@ public:
     /// Stops the dialog, releases the effect, drops the registrations, base teardown.
     void _remove() override;
 
-    /// Replaces the question whether a rewarded video is ready (default: the ad facade's; tests).
+    /// Replaces the question whether a rewarded video is ready (default: the ad facade's `isReadyRewardedAd`).
     void setReadyCheck(std::function<bool()> check) { readyCheck_ = std::move(check); }
 
     /// Tap handlers of the buttons.

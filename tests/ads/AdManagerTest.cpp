@@ -4,6 +4,8 @@
 #include "ads/AdsFixture.h"
 #include "ads/VideoAdResult.h"
 #include "app/MainShori.h"
+#include "frameloft/pop/BaseVideoLoading.h"
+#include "runtime/MouseEvent.h"
 #include "runtime/Shape.h"
 #include "services/MyAnalytics.h"
 #include "services/MyAnalyticsEvent.h"
@@ -178,10 +180,13 @@ TEST_F(AdManagerTest, ARewardedRequestWaitsUpToThirtySecondsForAVideo) {
     // A video that loads after 5 s plays then; the wait's timer is stopped.
     ads().playRewardedAd("Ticket", record());
     EXPECT_EQ(app->chudanFlg, 0) << "nothing pauses while waiting";
+    EXPECT_TRUE(ads().videoLoadingPop->visible());
+    EXPECT_EQ(ads().videoLoadingPop->parent(), app.get());
     advance(5000, 50);
     loadReward();
     frame();
     EXPECT_EQ(ext.count("showRewardedAd"), 1);
+    EXPECT_FALSE(ads().videoLoadingPop->visible());
     EXPECT_EQ(app->chudanFlg, 1);
     ext.send("didRewardUser", "RV");
     ext.send("didHide", "RV");
@@ -201,6 +206,19 @@ TEST_F(AdManagerTest, ARewardedRequestWaitsUpToThirtySecondsForAVideo) {
     EXPECT_EQ(count("System.RVCount"), 0);
     frames(3);
     EXPECT_EQ(ext.count("showRewardedAd"), 1) << "the wait's frame check is gone";
+
+    // The player cancels the wait: "canceled" on the next frame, nothing counted.
+    results.clear();
+    ads().playRewardedAd("Ticket", record());
+    rt::MouseEvent up(rt::MouseEvent::MOUSE_UP, 0, 0);
+    ads().videoLoadingPop->findChild("cancelButton")->dispatchEvent(up);
+    EXPECT_TRUE(results.empty());
+    frame();
+    EXPECT_EQ(results, std::vector<std::string>{VideoAdResult::CANCELED});
+    EXPECT_FALSE(ads().videoLoadingPop->visible());
+    advance(30000, 1000);
+    EXPECT_EQ(results.size(), 1u) << "the timer was stopped";
+    EXPECT_EQ(count("System.RVCount"), 0);
 }
 
 TEST_F(AdManagerTest, InterstitialConditionsResetAndCount) {

@@ -166,9 +166,16 @@ TEST_F(AppLovinMaxTest, ClosedInterstitialsFinishAndRefusedPlaysFail) {
     EXPECT_EQ(app->chudanFlg, 0);
     EXPECT_EQ(ext.count("loadInterstitialAd"), loads + 1) << "the next one is loaded";
 
-    // A play request while a video is on screen is refused with "failed".
+    // A request while a video is on screen ends "failed" at once; the open one keeps its result.
     loadReward();
+    std::vector<std::string> second;
     ads().playRewardedAd("Houchi", [&](const std::string& r) { results.push_back(r); });
-    max().playInterstitial();
-    EXPECT_EQ(results.back(), VideoAdResult::FAILED);
+    ads().playInterstitial("Lvup", [&](const std::string& r) { second.push_back(r); });
+    EXPECT_EQ(second, std::vector<std::string>{VideoAdResult::FAILED});
+    EXPECT_EQ(app->chudanFlg, 1) << "still paused for the open video";
+    ext.send("didRewardUser", "RV");
+    ext.send("didHide", "RV");
+    advance(1000);
+    EXPECT_EQ(results.back(), VideoAdResult::FINISHED);
+    EXPECT_EQ(results.size(), 2u);
 }

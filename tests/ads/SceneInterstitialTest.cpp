@@ -86,3 +86,19 @@ TEST_F(SceneInterstitialTest, ASceneChangePlaysTheVideoOnlyAfterTwoMinutes) {
     EXPECT_GT(runUntilStarted<TitleScene>(), 0);
     EXPECT_EQ(ads().getLastInterSec(), 0) << "a finished video resets the conditions";
 }
+
+TEST_F(SceneInterstitialTest, AFailedVideoFallsBackToTheStaticInterstitial) {
+    ASSERT_GT(startGame(), 0);
+    loadInter();
+    ext.send("didLoad", "MR");
+    app->showInterAd("Fever");
+    ASSERT_GT(framesUntilShown(), 0);
+    ext.send("didFailToDisplay", "IS");
+    EXPECT_EQ(app->chudanFlg, 0);
+    EXPECT_TRUE(ads().isShownInterAdMC()) << "the MREC is loaded: the static interstitial instead";
+    frames(30);
+    EXPECT_TRUE(app->sceneController->loading->isShown()) << "the overlay holds while it is shown";
+    ads().closeInterAdMC();
+    frames(30);
+    EXPECT_FALSE(app->sceneController->loading->isShown());
+}

@@ -110,10 +110,12 @@ TEST_F(AppTest, BlackBandsCoverTheWholeMarginOfVeryTallScreens) {
     EXPECT_LE(top->y(), -margin);
     EXPECT_DOUBLE_EQ(top->y() + top->height(), -74);
     EXPECT_GE(bottom->y() + bottom->height(), 960 + margin);
-    // Bands stay above the scenes and the overlay.
+    // Bands stay above the scenes and the overlay (the in-house promotion the title starts may lie above them).
     runUntilStarted<city::TitleScene>();
-    EXPECT_EQ(app->getChildIndex(bottom.get()), app->numChildren() - 1);
-    EXPECT_EQ(app->getChildIndex(top.get()), app->numChildren() - 2);
+    const int scene = app->getChildIndex(app->sceneController->getStartScene().get());
+    const int overlay = app->getChildIndex(app->sceneController->loading.get());
+    EXPECT_EQ(app->getChildIndex(top.get()), app->getChildIndex(bottom.get()) - 1);
+    EXPECT_GT(app->getChildIndex(top.get()), std::max(scene, overlay));
 }
 
 TEST_F(AppTest, TheDesktopBuildShowsTheStageWhateverTheWindow) {

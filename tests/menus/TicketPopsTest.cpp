@@ -1,8 +1,11 @@
+#include <cstdlib>
 #include "field/AccessaryMC.h"
 #include "menus/PopupTestSupport.h"
 #include "menus/Reward_pop.h"
 #include "menus/Skip_pop.h"
 #include "rules/Pro.h"
+#include "runtime/BitmapData.h"
+#include "runtime/ClipLibrary.h"
 #include "runtime/Clock.h"
 
 namespace popstest {
@@ -201,6 +204,33 @@ TEST_F(SkipPopTest, TooFewTicketsDimYesAcrossOpeningsAndViewIsTakenOnce) {
     pop->_start();
     step(*pop);
     EXPECT_EQ(btn("yes_btn")->colorTransform().redMultiplier, 1);
+}
+
+}  // namespace
+}  // namespace popstest
+
+namespace popstest {
+namespace {
+
+// The deals face drawn headless over the title screen: dimmed margin, the panel, the green buttons.
+TEST_F(RewardPopTest, DealsFaceDrawsHeadless) {
+    open(42, 125);
+    const auto& style = rt::ClipLibrary::current()->style();
+    rt::BitmapData shot(640, 960, false, 0xFFFFFFFF);
+    shot.draw(*stage_);
+    auto near = [](uint32_t rgb, uint32_t want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(static_cast<int>((rgb >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)) > 8)
+                return false;
+        return true;
+    };
+    const rt::Rectangle panel = watch()->getBounds(stage_.get());
+    EXPECT_NEAR(panel.width, 560, 8);
+    EXPECT_TRUE(near(shot.getPixel(50, 480), *style.color("panel")));
+    const rt::Rectangle times = watch()->clip("yes_btn_times")->getBounds(stage_.get());
+    EXPECT_TRUE(near(shot.getPixel(static_cast<int>(times.x + 8), static_cast<int>(times.y + times.height / 2)),
+                     *style.color("button")));
+    if (const char* out = std::getenv("POLKAMORE_SHOT_DIR")) shot.savePng(std::string(out) + "/reward-dialog.png");
 }
 
 }  // namespace
