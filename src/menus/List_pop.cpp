@@ -47,6 +47,9 @@ List_pop::List_pop(const rt::ClipInit& init) : Base_pop(init, "List_pop") {
     auto douga = clip("douga_btn");
     douga->clip("useTicketMC")->setMouseEnabled(false);
     douga->clip("useTicketMC")->setMouseChildren(false);
+    // The ticket-spend animation shows only when the owner plays it.
+    douga->clip("useTicketMC")->stop();
+    douga->clip("useTicketMC")->setVisible(false);
     douga->clip("_btn")->stop();
     douga->clip("_btn")->setMouseChildren(false);
     auto field = clip("field_btn");
