@@ -53,7 +53,9 @@ TEST_F(SceneFlowTest, TheStartButtonChangesToTheGameBehindTheOverlay) {
     // Default gate, 80 % over 1 s at 20 fps: 16 frames within 1000 ms, then the new scene starts.
     EXPECT_EQ(runUntilStarted<GameScene>(), 18);
     EXPECT_EQ(title->parent(), nullptr);
-    EXPECT_EQ(app->myClickManager->size(), 0u) << "the title's registrations were dropped";
+    EXPECT_FALSE(app->myClickManager->hitCheck(std::static_pointer_cast<TitleScene>(title)->findChild("movieMC").get()))
+        << "the title's registrations were dropped";
+    EXPECT_EQ(app->myClickManager->size(), 17u * 17u) << "only the field's cells are registered";
     EXPECT_EQ(app->adManager->getLastInterChangeCnt(), 1);
     frames(8);
     app->showInterAd("Lvup");  // no interstitial is ready: no overlay at all
