@@ -4,7 +4,7 @@
 
 #include "ads/MaxEvent.h"
 #include "ads/MaxStub.h"
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/ExtensionContext.h"
 #include "runtime/ExtensionDescriptor.h"

@@ -5,7 +5,7 @@
 #include "ads/MaxStubAdView.h"
 #include "ads/MaxStubBannerAdView.h"
 #include "ads/MaxStubVideoAdView.h"
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/Stage.h"
 #include "runtime/StatusEvent.h"

@@ -1,6 +1,6 @@
 #include "ads/MaxStubBannerAdView.h"
 
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/MouseEvent.h"
 #include "runtime/TextField.h"

@@ -10,7 +10,7 @@
 #include "app/TitleScene.h"
 #include "field/BitmapDataMaster.h"
 #include "field/ClassGetter.h"
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "rules/TextManager.h"

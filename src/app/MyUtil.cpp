@@ -4,8 +4,8 @@
 
 #include "app/Main.h"
 #include "app/Utility.h"
-#include "frameloft/Random.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Random.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/BitmapData.h"
 #include "runtime/Browser.h"
 #include "runtime/Clipboard.h"

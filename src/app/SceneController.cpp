@@ -12,7 +12,7 @@
 #include "app/Main.h"
 #include "app/MainShori.h"
 #include "app/MyClickManager.h"
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"

@@ -4,7 +4,7 @@
 #include <regex>
 
 #include "app/Main.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 
 namespace city {
 namespace {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/Amf3.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 #include "runtime/Value.h"
 
 namespace rt {

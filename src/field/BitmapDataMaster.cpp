@@ -4,7 +4,7 @@
 #include <string>
 
 #include "app/Utility.h"
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/MovieClip.h"
 

@@ -6,7 +6,7 @@
 #include "field/AccessaryMC.h"
 #include "field/BitmapDataMaster.h"
 #include "field/FieldObjectSpec.h"
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 
 namespace city {
 

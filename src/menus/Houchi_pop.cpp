@@ -5,7 +5,7 @@
 #include "app/Main.h"
 #include "app/MyClickManager.h"
 #include "app/MyGameEvent.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"

@@ -6,7 +6,7 @@
 
 #include "app/Main.h"
 #include "app/MyClickManager.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/TextField.h"

@@ -7,7 +7,7 @@
 #include "app/TextReplace.h"
 #include "app/Utility.h"
 #include "field/BitmapDataMaster.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"

@@ -10,7 +10,7 @@
 #include "app/TextReplace.h"
 #include "field/AccessaryMC.h"
 #include "field/BitmapDataMaster.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"

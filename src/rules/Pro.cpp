@@ -6,7 +6,7 @@
 #include "app/MyClickManager.h"
 #include "app/MyUtil.h"
 #include "app/Utility.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "rules/MasterCell.h"
 #include "rules/TextManager.h"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/MainThread.h"
 
 namespace city {

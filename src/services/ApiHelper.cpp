@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "frameloft/Random.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Random.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/Clock.h"
 
 namespace city {

@@ -2,7 +2,7 @@
 
 #include "app/Main.h"
 #include "app/MainShori.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/Event.h"
 #include "runtime/HttpForm.h"

@@ -3,7 +3,7 @@
 #include <ctime>
 
 #include "app/Main.h"
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 #include "runtime/Clock.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/HttpForm.h"

@@ -1,6 +1,6 @@
 #include "services/MyFirebase.h"
 
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/ExtensionContext.h"
 #include "runtime/FirebaseNativeSide.h"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/ExtensionContext.h"
 #include "runtime/LocalNotificationNativeSide.h"

@@ -1,6 +1,6 @@
 #include "services/QvPushIOS.h"
 
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "runtime/Clock.h"
 #include "runtime/HttpForm.h"
 #include "runtime/NativeApplication.h"

@@ -4,9 +4,9 @@
 
 #include "app/Main.h"
 #include "app/MainShori.h"
-#include "frameloft/Log.h"
-#include "frameloft/Random.h"
-#include "frameloft/Str.h"
+#include "frameloft/core/Log.h"
+#include "frameloft/utility/Random.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/Browser.h"
 #include "runtime/HttpForm.h"
 #include "services/MyAnalytics.h"

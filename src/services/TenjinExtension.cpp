@@ -1,6 +1,6 @@
 #include "services/TenjinExtension.h"
 
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/ExtensionDescriptor.h"
 

@@ -1,7 +1,7 @@
 #include "storage/DataIkouPop.h"
 
 #include "app/MyClickManager.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Clipboard.h"
 #include "runtime/DisplayObjectContainer.h"

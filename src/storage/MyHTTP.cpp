@@ -1,7 +1,7 @@
 #include "storage/MyHTTP.h"
 
-#include "frameloft/Random.h"
-#include "frameloft/Str.h"
+#include "frameloft/utility/Random.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/Clock.h"
 
 namespace city {

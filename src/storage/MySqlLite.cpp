@@ -1,6 +1,6 @@
 #include "storage/MySqlLite.h"
 
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 #include "runtime/Base64.h"
 #include "runtime/Files.h"
 #include "runtime/SqlConnection.h"

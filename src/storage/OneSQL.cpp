@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/Amf3.h"
 #include "runtime/Files.h"
 #include "runtime/SqlTransaction.h"

@@ -8,9 +8,9 @@
 
 #include "app/MyUtil.h"
 #include "app/Utility.h"
-#include "frameloft/Log.h"
-#include "frameloft/Random.h"
-#include "frameloft/Str.h"
+#include "frameloft/core/Log.h"
+#include "frameloft/utility/Random.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/RtLog.h"
 
 using city::MyUtil;

@@ -7,7 +7,7 @@
 #include "field/PreRenderEffectMC.h"
 #include "field/PreRenderMC.h"
 #include "field/PresetBoxMC.h"
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 #include "support/FakeAppServer.h"
 #include "support/FakeClockFixture.h"
 #include "support/LogCapture.h"

@@ -1,6 +1,6 @@
 #include "frameloft/core/BaseClass.h"
 
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "frameloft/core/IFLogger.h"
 
 namespace city {

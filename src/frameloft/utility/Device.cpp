@@ -4,7 +4,7 @@
 #include <sstream>
 #include <vector>
 
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/IosHardware.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/RtLog.h"

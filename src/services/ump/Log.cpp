@@ -1,6 +1,6 @@
 #include "services/ump/Log.h"
 
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 
 namespace city::ump {
 

@@ -1,4 +1,4 @@
-#include "frameloft/Str.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/TextUtil.h"
 
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "frameloft/Log.h"
+#include "frameloft/core/Log.h"
 
 #include "runtime/RtLog.h"
 

@@ -1,4 +1,4 @@
-#include "frameloft/Random.h"
+#include "frameloft/utility/Random.h"
 
 #include <cmath>
 #include <random>
