@@ -24,6 +24,13 @@ MyClick& MyClickManager::findOrCreate(const Obj& obj) {
     return *myClickArr.back();
 }
 
+void MyClickManager::listenPress(MyClick& c, bool dim) const {
+    if (dim) c.meido = commonDownMeido_;
+    c.listen(rt::MouseEvent::MOUSE_DOWN);
+    c.listen(rt::MouseEvent::MOUSE_UP);
+    c.listen(rt::MouseEvent::ROLL_OUT);
+}
+
 void MyClickManager::addEventListener(const Obj& obj, Callback func1, rt::LifeToken guard) {
     if (!obj) return;
     MyClick& c = findOrCreate(obj);
@@ -32,10 +39,7 @@ void MyClickManager::addEventListener(const Obj& obj, Callback func1, rt::LifeTo
         c.guard2 = std::move(guard);
         c.func2Flg = true;
     }
-    c.meido = commonDownMeido_;
-    c.listen(rt::MouseEvent::MOUSE_DOWN);
-    c.listen(rt::MouseEvent::MOUSE_UP);
-    c.listen(rt::MouseEvent::ROLL_OUT);
+    listenPress(c, true);
 }
 
 void MyClickManager::addEventListenerDown(const Obj& obj, Callback func1, rt::LifeToken guard) {
@@ -47,10 +51,7 @@ void MyClickManager::addEventListenerDown(const Obj& obj, Callback func1, rt::Li
         c.func1Flg = true;
         c.downEventFlg = 1;
     }
-    c.meido = commonDownMeido_;
-    c.listen(rt::MouseEvent::MOUSE_DOWN);
-    c.listen(rt::MouseEvent::MOUSE_UP);
-    c.listen(rt::MouseEvent::ROLL_OUT);
+    listenPress(c, true);
 }
 
 void MyClickManager::addEventListenerDownUp(const Obj& obj, Callback func1, Callback func2, rt::LifeToken guard) {
@@ -64,10 +65,7 @@ void MyClickManager::addEventListenerDownUp(const Obj& obj, Callback func1, Call
         c.func1Flg = c.func2Flg = true;
         c.downEventFlg = 1;
     }
-    c.meido = commonDownMeido_;
-    c.listen(rt::MouseEvent::MOUSE_DOWN);
-    c.listen(rt::MouseEvent::MOUSE_UP);
-    c.listen(rt::MouseEvent::ROLL_OUT);
+    listenPress(c, true);
 }
 
 void MyClickManager::addEventListenerMove(const Obj& obj, Callback func1, rt::LifeToken guard) {
@@ -79,9 +77,7 @@ void MyClickManager::addEventListenerMove(const Obj& obj, Callback func1, rt::Li
         c.func3Flg = true;
     }
     c.meido_change_ng = true;
-    c.listen(rt::MouseEvent::MOUSE_DOWN);
-    c.listen(rt::MouseEvent::MOUSE_UP);
-    c.listen(rt::MouseEvent::ROLL_OUT);
+    listenPress(c, false);
 }
 
 void MyClickManager::addEventListenerOut(const Obj& obj, Callback func1, rt::LifeToken guard) {
@@ -105,10 +101,7 @@ void MyClickManager::addEventListener2(const Obj& obj, Callback func1, rt::LifeT
         c.downFrameNextFlg = 1;
         c.showFrame(1);
     }
-    c.meido = commonDownMeido_;
-    c.listen(rt::MouseEvent::MOUSE_DOWN);
-    c.listen(rt::MouseEvent::MOUSE_UP);
-    c.listen(rt::MouseEvent::ROLL_OUT);
+    listenPress(c, true);
 }
 
 void MyClickManager::addEventListenerUP(const Obj& obj, Callback func1, rt::LifeToken guard) {

@@ -81,6 +81,8 @@ public:
 private:
     MyClick* find(const rt::DisplayObject* obj) const;
     MyClick& findOrCreate(const Obj& obj);
+    /// Makes `c` follow press, release and roll-out; `dim` first gives it the common press brightness.
+    void listenPress(MyClick& c, bool dim) const;
     bool pointerOn(const rt::DisplayObject* obj) const;
 
     double commonDownMeido_;

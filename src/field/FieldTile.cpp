@@ -169,6 +169,30 @@ void FieldTile::stopHop(const std::shared_ptr<rt::DisplayObject>& holder) {
     holder->setY(42);
 }
 
+void FieldTile::initHoppingTile(int size) {
+    Y_SIZE = size;
+    X_SIZE = size;
+    buildAnimation_ = child("buildAnimation");
+    std::shared_ptr<rt::DisplayObjectContainer> imgc;
+    if (auto* holder = buildAnimation_ ? buildAnimation_->asContainer() : nullptr) {
+        holder->setMouseEnabled(false);
+        holder->setMouseChildren(false);
+        if (auto c = holder->getChildByName("imgc"); c && c->asContainer())
+            imgc = std::shared_ptr<rt::DisplayObjectContainer>(c, c->asContainer());
+    }
+    _init(containerChild("ground"), imgc, child("_line"), child("_touchArea"));
+}
+
+void FieldTile::playSelectTween() {
+    if (!buildAnimation_) return;
+    stopHop(buildAnimation_);
+    startHop(buildAnimation_);
+}
+
+void FieldTile::stopSelectTween() {
+    if (buildAnimation_) stopHop(buildAnimation_);
+}
+
 void FieldTile::_remove() {
     if (groundBmp_) {
         if (auto* p = groundBmp_->parent()) p->removeChild(groundBmp_.get());

@@ -39,10 +39,10 @@ public:
     virtual void playRED();
     /// Stops the red pulse and shows the tile untinted.
     void stopRED();
-    /// Starts the hop of a selected building (nothing on the base).
-    virtual void playSelectTween() {}
-    /// Stops the hop (nothing on the base).
-    virtual void stopSelectTween() {}
+    /// Starts the endless hop of the `buildAnimation` holder (nothing on a tile without one).
+    virtual void playSelectTween();
+    /// Stops the hop; the holder rests at y 42, scale 1 (nothing on a tile without one).
+    virtual void stopSelectTween();
     /// Restarts the press tween when the tile has one.
     void playTouchTween();
     /// Jumps a running press tween to its end.
@@ -85,6 +85,9 @@ protected:
     void startHop(const std::shared_ptr<rt::DisplayObject>& holder);
     /// Stops the hop and puts `holder` back at rest: y 42, scale 1.
     void stopHop(const std::shared_ptr<rt::DisplayObject>& holder);
+    /// Set-up of a `size` x `size` tile whose building stands in the hopping child `buildAnimation` (with
+    /// `imgc`); the other children are `ground`, `_line` and `_touchArea`.
+    void initHoppingTile(int size);
 
     int Y_SIZE = 1, X_SIZE = 1;
     rt::Tween::Ptr selectTween;
@@ -102,6 +105,8 @@ private:
     int loop_c = 0;
     int transFlg = 0;
     rt::ColorTransform defaultTrans_;
+    /// The holder that hops while selected (set by `initHoppingTile`), or null.
+    std::shared_ptr<rt::DisplayObject> buildAnimation_;
 };
 
 }  // namespace city
