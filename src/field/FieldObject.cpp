@@ -5,7 +5,7 @@
 #include "app/Main.h"
 #include "field/AccessaryMC.h"
 #include "field/BitmapDataMaster.h"
-#include "field/FieldObjectSpec.h"
+#include "field/FieldObjectArt.h"
 #include "frameloft/core/Log.h"
 
 namespace city {
@@ -30,15 +30,15 @@ void FieldObject::_init() {
     alignList.push_back(myAnimation);
 }
 
-void FieldObject::applySpec(const FieldObjectSpec& spec) {
-    if (spec.accessory) {
+void FieldObject::applyArt(const FieldObjectArt& art) {
+    if (art.accessory) {
         auto acc = std::make_shared<AccessaryMC>();
         addChild(acc);
-        acc->setBitmapData(cache ? cache->getAccessary(spec.accessory) : nullptr);
+        acc->setBitmapData(cache ? cache->getAccessary(art.accessory) : nullptr);
         acc->stopOnComplete = false;
         acc->COMPLETE_WAIT_FRAME = 0;
-        acc->setX(spec.accessoryX);
-        acc->setY(spec.accessoryY);
+        acc->setX(art.accessoryX);
+        acc->setY(art.accessoryY);
         alignList.push_back(acc);
         myAccessaries.push_back(acc);
         acc->_reset();
@@ -46,10 +46,10 @@ void FieldObject::applySpec(const FieldObjectSpec& spec) {
         acc->_start();
         accessary_ = acc;
     }
-    if (spec.keyFrames.empty()) {
+    if (art.keyFrames.empty()) {
         pureAnimation();
     } else {
-        for (const auto& [tick, image] : spec.keyFrames) registFrameAndImageNo(tick, image);
+        for (const auto& [tick, image] : art.keyFrames) registFrameAndImageNo(tick, image);
     }
 }
 

@@ -9,7 +9,7 @@ namespace city {
 
 class AccessaryMC;
 class BitmapDataMaster;
-struct FieldObjectSpec;
+struct FieldObjectArt;
 class Main;
 
 /// Base of the building sprites: loops a building's idle images over a 35-tick cycle by a key-frame
@@ -63,7 +63,7 @@ public:
 
 protected:
     /// Sets up the accessory and the timing of a class's table row (steps 2 and 3 of building).
-    void applySpec(const FieldObjectSpec& spec);
+    void applyArt(const FieldObjectArt& art);
     /// Ticks the class's accessory, if any.
     void tickAccessary();
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "field/FieldObject.h"
-#include "field/FieldObjectSpec.h"
+#include "field/FieldObjectArt.h"
 
 namespace city {
 
@@ -18,7 +18,7 @@ public:
     /// Base build, then the row's accessory and timing, then alignment.
     void _init() override {
         FieldObject::_init();
-        if (const FieldObjectSpec* spec = FieldObjectSpec::of(C, P)) applySpec(*spec);
+        if (const FieldObjectArt* art = FieldObjectArt::of(C, P)) applyArt(*art);
         toAlign();
     }
     /// While started: the base tick, then the accessory's.

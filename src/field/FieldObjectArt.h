@@ -7,7 +7,7 @@ namespace city {
 /// What one building sprite class carries: its kind, its key frames (tick, image number) in
 /// registration order (none: every-frame mode) and its optional accessory clip with the position of
 /// the accessory's top-left corner relative to the main image's, before alignment.
-struct FieldObjectSpec {
+struct FieldObjectArt {
     int categoly = 0;
     int pattern = 0;
     std::vector<std::pair<int, int>> keyFrames;
@@ -16,7 +16,7 @@ struct FieldObjectSpec {
     double accessoryY = 0;
 
     /// The row of a kind; nullptr for a kind without a sprite class.
-    static const FieldObjectSpec* of(int categoly, int pattern);
+    static const FieldObjectArt* of(int categoly, int pattern);
 };
 
 }  // namespace city

@@ -1,4 +1,4 @@
-#include "field/FieldObjectSpec.h"
+#include "field/FieldObjectArt.h"
 
 #include <initializer_list>
 
@@ -14,8 +14,8 @@ std::vector<std::pair<int, int>> ticks(std::initializer_list<int> list) {
     return out;
 }
 
-const std::vector<FieldObjectSpec>& table() {
-    static const std::vector<FieldObjectSpec> rows = {
+const std::vector<FieldObjectArt>& table() {
+    static const std::vector<FieldObjectArt> rows = {
         {1, 1, ticks({1, 3, 5, 8, 11, 14, 17, 20})},
         {1, 2, ticks({1, 3, 5, 7, 9, 11, 14, 18})},
         {1, 3, ticks({1, 4, 8, 12, 15, 19, 22, 27, 32})},
@@ -74,8 +74,8 @@ const std::vector<FieldObjectSpec>& table() {
 
 }  // namespace
 
-const FieldObjectSpec* FieldObjectSpec::of(int categoly, int pattern) {
-    for (const FieldObjectSpec& s : table())
+const FieldObjectArt* FieldObjectArt::of(int categoly, int pattern) {
+    for (const FieldObjectArt& s : table())
         if (s.categoly == categoly && s.pattern == pattern) return &s;
     return nullptr;
 }
