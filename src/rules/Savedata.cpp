@@ -214,8 +214,10 @@ void Savedata::loadDATABASE() {
             int cat = 0;
             int pat = 0;
             decodeKind(codes[i][k].toInt(), cat, pat);
-            // A level outside the kind's range would make the next rank-up free and instant.
-            const int lv = cat == 0 ? 0 : std::clamp(lvs[i][k].toInt(), 1, std::max(1, pro_.getLevelLimit(cat, pat)));
+            // A building's level outside its kind's range would make the next rank-up free and instant.
+            int lv = cat == 0 ? 0 : lvs[i][k].toInt();
+            if (cat >= 1 && cat <= Pro::CATEGOLY_SPECIAL)
+                lv = std::clamp(lv, 1, std::max(1, pro_.getLevelLimit(cat, pat)));
             c.setProperties(cat, pat, lv);
             c.setTimeStamp(kansei[i][k].toNumber());
             c.setGrowStartTime(grow[i][k].toNumber());
