@@ -48,10 +48,17 @@ TEST_F(GameSceneFieldModeTest, EachOfTheMayorsNineCellsPaysOneTapWithTheCoinAndT
             EXPECT_TRUE(played(SoundMaster::SE_COIN));
             EXPECT_EQ(game->tappingItr, rotation[n++]);
         }
-    // A frame without a tap pays nothing.
-    const double money = sd->money();
+    // A frame without a tap pays nothing; a tap on the house's picture pays once.
+    double money = sd->money();
     fieldStep();
     EXPECT_DOUBLE_EQ(sd->money(), money);
+    const rt::Rectangle house = game->shichoCell->getBounds(stage_.get());
+    tap(house.x + house.width / 2, house.y + house.height / 2);
+    frame();
+    fieldStep();
+    fieldStep();
+    EXPECT_DOUBLE_EQ(sd->money(), money + 7);
+    EXPECT_EQ(game->tappingItr, 1);
 }
 
 TEST_F(GameSceneFieldModeTest, ATapOnABuildingCompletesItOrGlidesToItsMenu) {
