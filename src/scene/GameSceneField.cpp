@@ -351,9 +351,11 @@ bool GameScene::MODE_LIST_LOOP() {
 bool GameScene::demolish(int celly, int cellx, bool withEffect) {
     const CellData* cell = FIELD_DB ? FIELD_DB->at(celly, cellx) : nullptr;
     if (!cell || !main || !main->pro) return false;
-    // Only a building of a known kind is cleared: an empty cell or the mayor's house has no kind table.
-    const FieldObjectMasta* table = main->pro->getFieldObjectMasta(cell->categoly());
-    if (!table || cell->pattern() == 0) return false;
+    // Only a building is cleared: an empty cell (category 0) or the mayor's house (99) has no kind table.
+    const int categoly = cell->categoly();
+    if (categoly < Pro::CATEGOLY_HOUSE || categoly > Pro::CATEGOLY_SPECIAL || cell->pattern() == 0) return false;
+    const FieldObjectMasta* table = main->pro->getFieldObjectMasta(categoly);
+    if (!table) return false;
     const int size = table->getObjectSizeY(cell->pattern());
     if (idouTargetX == cellx && idouTargetY == celly) toIdouCancel();
     deleteCellData(celly, cellx);
