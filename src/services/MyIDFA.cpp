@@ -9,10 +9,6 @@
 
 namespace city {
 
-namespace {
-const std::string kNone;
-}
-
 MyIDFA::MyIDFA(bool enableDebugLog, IFLogger* logger) : SystemBaseClass("MyIDFA", enableDebugLog, logger) {
     if (Device::isWindows()) TrackingDesktopSide::installIfAbsent();
     context_ = rt::ExtensionContext::create(EXTENSION_ID);
@@ -27,8 +23,8 @@ MyIDFA::~MyIDFA() {
     if (context_) context_->dispose();
 }
 
-const std::string& MyIDFA::idfa() const {
-    return _idfa ? *_idfa : kNone;
+const std::optional<std::string>& MyIDFA::idfa() const {
+    return _idfa;
 }
 
 std::string MyIDFA::authorisationStatus() {
