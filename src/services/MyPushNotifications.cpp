@@ -297,10 +297,9 @@ void MyPushNotifications::tokenUpdateCheck(const std::string& newToken) {
 void MyPushNotifications::sendToken(const std::string& token, const std::optional<std::string>& oldToken) {
     logInfo("sendToken() @ トークン送信");
     if (!apiHelper || !main) return;
-    std::string url =
-        baseUrl + "?app_id=" + std::to_string(main->appID) + "&os=" + os + "&env=" + env + "&token=" + token;
-    if (oldToken && !oldToken->empty() && *oldToken != token) url += "&old_token=" + *oldToken;
-    apiHelper->setUrl(url);
+    rt::HttpForm query{{"app_id", std::to_string(main->appID)}, {"os", os}, {"env", env}, {"token", token}};
+    if (oldToken && !oldToken->empty() && *oldToken != token) query.add("old_token", *oldToken);
+    apiHelper->setUrl(query.appendTo(baseUrl));
     apiHelper->setMethod("POST");
     apiHelper->sendRequest();
 }
