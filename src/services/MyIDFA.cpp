@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/ExtensionDescriptor.h"
 #include "runtime/StatusEvent.h"
@@ -104,7 +105,7 @@ void MyIDFA::getIDFA(std::function<void()> callback) {
                         limited = j["isLimitAdTrackingEnabled"];
                 }
                 _idfa = id;
-                logInfo("getIDFA() @ IDFA: " + id);
+                logInfo("getIDFA() @ IDFA: " + Log::mask(id));
                 logDebug(std::string("ユーザーが限定的な広告トラッキングを行っているかどうか: ") +
                          (limited ? "true" : "false"));
             } else if (e.code == EV_IDFA_ERROR) {
