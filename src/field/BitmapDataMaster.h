@@ -37,6 +37,8 @@ public:
     static constexpr int MISSION_ICON_FESTA = 9;
     static constexpr int MISSION_ICON_AIRSHIP_ONE = 10;
     static constexpr int MISSION_ICON_AIRSHIP_TWO = 11;
+    /// The highest level whose mayor's house images the cache holds.
+    static constexpr int SHICHO_LV_MAX = 13;
 
     /// An empty cache of the application object; nothing is drawn yet.
     explicit BitmapDataMaster(Main* main);
@@ -72,7 +74,7 @@ public:
     FrameSequencePtr getBalloonAnimation();
     /// Box-opening clip "PB_Open_s", stepped then drawn, bounds per frame (size 0..2).
     FrameSequencePtr getBoxOpenAnimation(int size);
-    /// Mayor's house "Obj_99_lv" (0..13): every slot shows the clip's first state, first frame's rectangle.
+    /// Mayor's house "Obj_99_lv" (0..SHICHO_LV_MAX): every slot shows the clip's first state, first frame's rectangle.
     FrameSequencePtr getShichoHouseImage(int lv);
     /// Clip `clipName` drawn then stepped (frames 1..N) in the first frame's rectangle.
     FrameSequencePtr getAccessary(const std::string& clipName);
