@@ -8,7 +8,11 @@
 #include "field/CityField.h"
 #include "menus/CategolyMenu.h"
 #include "menus/CellMenu.h"
+#include "menus/Houchi_pop.h"
 #include "menus/List_pop.h"
+#include "menus/Mission_pop.h"
+#include "menus/Notice_pop.h"
+#include "menus/Reward_pop.h"
 #include "rules/Savedata.h"
 #include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
@@ -37,6 +41,18 @@ protected:
         if (!game->cell_menu) game->addChild(game->cell_menu = city::CellMenu::create());
         if (!game->categolyMenu) game->addChild(game->categolyMenu = city::CategolyMenu::create());
         if (!game->list_pop) game->addChild(game->list_pop = city::List_pop::create());
+        // Whatever opened by itself on the first frames (a mission notice for the first login day) is
+        // closed, so each test starts with an idle queue.
+        const auto close = [](auto& pop) {
+            if (pop && pop->startFlg == 1) pop->_stop();
+        };
+        close(game->notice_pop);
+        close(game->mission_pop);
+        close(game->houchi_pop);
+        close(game->reward_pop);
+        for (int i = 0; i < 5 && game->pop_loop(); ++i) {
+        }
+        game->autoMissionViewFlg = game->missionCheckFlg = 0;
         clearSounds();
     }
     /// Puts a finished building of (categoly, pattern) on the grid with its leader at (row, column).
