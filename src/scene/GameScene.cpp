@@ -132,7 +132,7 @@ GameScene::GameScene() : rt::MovieClip(sceneArt()) {
     for (auto* down : {&setti_btn, &setti_cancel_btn, &haichiMC, &fukidashiMC, &help_fukidashiMC, &categoly_menu,
                        &footer, &tel_btn, &list_btn, &newsMC})
         (*down)->setY((*down)->y() + half);
-    lvStatusMC->setY(lvStatusMC->y() - half);
+    if (lvStatusMC) lvStatusMC->setY(lvStatusMC->y() - half);
     footer_dummy->setY(footer_dummy->y() + half);
     toCacheAsBitmap(*footer_dummy);
     fes_standby_btn->gotoAndStop(fes_standby_btn->totalFrames());

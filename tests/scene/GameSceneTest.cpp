@@ -75,6 +75,7 @@ TEST_F(GameSceneTest, TheScreenIsBuiltFromItsArtWithTheHudBoundAndInItsStartingS
     ASSERT_EQ(game->tappingMCs.size(), 3u);
     for (const auto& fx : game->tappingMCs) EXPECT_EQ(fx->parent(), game->tapObjContainer.get());
     EXPECT_EQ(text(*game->percentageMC, "per_txt"), "100%");
+    EXPECT_FALSE(game->haikei->findChild("guide")) << "the alignment guide took itself out";
     EXPECT_EQ(game->setti_statsFlg, 2);
     EXPECT_TRUE(game->isLooping());
     EXPECT_EQ(app->myClickManager->size(), 17u * 17u + 17u) << "the cells and the 17 HUD buttons";
@@ -361,6 +362,49 @@ TEST_F(GameSceneTest, AutoTapPaysEveryFourthFrameAndShowsTheEffectsInTurn) {
     EXPECT_EQ(game->autoTapFlg, 0);
     frames(8);
     EXPECT_NEAR(sd().money(), 5 * tap, 1e-9) << "five taps for one second";
+}
+
+TEST_F(GameSceneTest, AFinishedTicketVideoPaysTenTicketsOnceOnTheNextFreeFrame) {
+    auto game = enterGame();
+    frames(2);
+    sd().gem(3);
+    const int views = sd().getCmViewCount();
+    game->watchedFlg = 1;
+    frames(1);
+    EXPECT_EQ(sd().gem(), 13);
+    EXPECT_EQ(sd().getCmViewCount(), views + 1);
+    EXPECT_EQ(game->watchedFlg, 0);
+    EXPECT_EQ(text(*game->douga_btn, "ticket_txt"), "13");
+    frames(20);
+    EXPECT_EQ(sd().gem(), 13) << "paid once";
+    EXPECT_GT(sd().getMovieNokoriSec(), 1790) << "the video button cools down from now";
+}
+
+TEST_F(GameSceneTest, TheListScreensVideoButtonAsksForTheVideoDialogLikeTheFieldsButton) {
+    auto game = enterGame();
+    frames(2);
+    game->list_pop->douga_viewFlg = 1;
+    frames(1);
+    EXPECT_EQ(game->list_pop->douga_viewFlg, 0) << "cleared when handed on";
+    EXPECT_EQ(game->douga_viewFlg, 1) << "the video dialog's request";
+}
+
+TEST_F(GameSceneTest, ACommittedChangeSavesRedrawsAndRestartsTheReloadCount) {
+    auto game = enterGame();
+    frames(3);
+    city::CellData& cell = *sd().FIELD_DB.at(4, 4);
+    cell.tempCategoly = 1;
+    cell.tempPattern = 1;
+    game->kaihouCheckFlg = 1;
+    game->missionCheckFlg = 0;
+    game->reload_cnt = 7;
+    game->fieldUpDataFlg = 1;
+    frames(1);
+    EXPECT_EQ(game->fieldUpDataFlg, 0);
+    EXPECT_EQ(cell.tempCategoly, 0) << "pending twins cleared";
+    EXPECT_EQ(game->kaihouCheckFlg, 0) << "the unlock check runs again";
+    EXPECT_EQ(game->missionCheckFlg, 1);
+    EXPECT_EQ(game->reload_cnt, 1) << "the 10-frame count restarted in this frame";
 }
 
 TEST_F(GameSceneTest, RemovingAndDeletingTheSceneLeavesNoListenerTapOrFrameStep) {
