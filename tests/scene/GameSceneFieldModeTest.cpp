@@ -228,4 +228,22 @@ TEST_F(GameSceneFieldModeTest, OnlyAFinishedTicketVideoLatchesThePayout) {
     EXPECT_EQ(game->watchedFlg, 1);
 }
 
+TEST_F(GameSceneFieldModeTest, AFinishedTicketVideoPaysTenTicketsOnTheNextFrame) {
+    sd->gem(5);
+    game->addEvents();  // the scene's own frames from here
+    game->watchedVideo(city::VideoAdResult::CANCELED);
+    frame();
+    EXPECT_EQ(sd->gem(), 5);
+    game->callRewardPop();  // the video was asked for from the video dialog
+    game->reward_pop->_stop();
+    game->pop_loop();
+    game->watchedVideo(city::VideoAdResult::FINISHED);
+    EXPECT_EQ(sd->gem(), 5) << "nothing is paid inside the completion";
+    frame();
+    EXPECT_EQ(sd->gem(), 5 + city::Pro::CM_REWARD_TICKET_NUM);
+    EXPECT_EQ(game->watchedFlg, 0);
+    frame();
+    EXPECT_EQ(sd->gem(), 5 + city::Pro::CM_REWARD_TICKET_NUM) << "paid once";
+}
+
 }  // namespace

@@ -13,6 +13,8 @@
 #include "menus/Mission_pop.h"
 #include "menus/Notice_pop.h"
 #include "menus/Reward_pop.h"
+#include "rules/FieldObjectMasta.h"
+#include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
