@@ -7,7 +7,6 @@
 #include "runtime/Files.h"
 #include "runtime/Player.h"
 #include "runtime/ProgramOptions.h"
-#include "runtime/RtLog.h"
 #include "services/SysUtil.h"
 
 int main(int argc, char** argv) {
@@ -28,8 +27,7 @@ int main(int argc, char** argv) {
     }
     // Only the window build opens the browser; off-screen runs only log the address.
     if (!parsed.options.headless) rt::Browser::setLaunchEnabled(true);
-    if (parsed.options.headless)
-        city::SysUtil::setUrlOpener([](const std::string& url) { rt::logLine("[SysUtil] openUrl() @ " + url); });
+    if (parsed.options.headless) city::SysUtil::setUrlOpener(city::SysUtil::logUrl);
     const std::shared_ptr<city::Main> app = city::Main::create(player.stage());
     return player.run();
 }
