@@ -82,7 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < p.commands.size(); ++i) {
         const auto& c = p.commands[i];
         if (c.frame < 1 || (i > 0 && p.commands[i - 1].frame > c.frame)) fuzzsupport::fail();
-        if (c.kind == rt::InputScript::Kind::Advance && c.amount < 0) fuzzsupport::fail();
+        if (c.kind == rt::InputScript::Kind::Advance && (c.amount < 0 || c.amount > 3162240000000L))
+            fuzzsupport::fail();
         text += line(c);
     }
     const rt::InputScript::Parsed again = rt::InputScript::parse(text);
