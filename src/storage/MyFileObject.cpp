@@ -374,7 +374,11 @@ void MyFileObject::mergeReserves() {
 
     bool merged = true;
     if (chosen) {
+        // The reserve data must not undo the record that the legacy object store is merged already:
+        // a stale flag would merge that old data over the current data at the next start.
+        const rt::Value converted = data[kConvertedKey];
         copyKeysInto(data, *chosen->read.value);
+        data[kConvertedKey] = converted;
         merged = flush();
         fileStatus_ = READ_OLD_RESERVE;
     }

@@ -6,6 +6,7 @@
 #include "runtime/Base64.h"
 #include "runtime/Files.h"
 #include "runtime/SqlConnection.h"
+#include "runtime/SqlTransaction.h"
 #include "storage/MyHTTP.h"
 #include "storage/OneSQL.h"
 #include "storage/StorageHost.h"
@@ -148,6 +149,37 @@ bool storeLayout(rt::SqlConnection& c, const std::string& table, const std::stri
     return noForeignKeys;
 }
 
+/// True when a scratch copy of `file` takes the store's three writes (insert, update, delete) in every
+/// table of `tables`: a file that reads fine can still refuse them (a write version the engine does
+/// not write, for one). The copy is removed; the file itself is not touched.
+bool takesWrites(const std::string& file, const std::vector<std::string>& tables) {
+    const std::string scratch = file + ".probe";
+    if (!rt::Files::copy(file, scratch)) return false;
+    bool ok = false;
+    {
+        rt::SqlConnection c;
+        if (c.open(scratch, rt::SqlConnection::Mode::ReadWriteCreate, true).ok()) {
+            rt::SqlTransaction tx(c);
+            ok = tx.status().ok();
+            const std::string probe = "\x01probe";
+            for (const std::string& t : tables) {
+                const std::string q = quoteIdent(t);
+                ok = ok &&
+                     c.execute("INSERT INTO " + q + " (\"key\", \"value\", \"type\") VALUES (?, ?, ?)",
+                               {probe, std::string("1"), std::string("P")})
+                         .ok() &&
+                     c.execute("UPDATE " + q + " SET \"value\" = ?, \"type\" = ? WHERE \"key\" = ?",
+                               {std::string("1\t\n"), std::string("AA"), probe})
+                         .ok() &&
+                     c.execute("DELETE FROM " + q + " WHERE \"key\" = ?", {probe}).ok();
+            }
+        }
+    }
+    rt::Files::remove(scratch);
+    rt::Files::remove(scratch + "-journal");
+    return ok;
+}
+
 }  // namespace
 
 bool MySqlLite::acceptableImport(const std::string& file, const std::string& table) {
@@ -158,15 +190,18 @@ bool MySqlLite::acceptableImport(const std::string& file, const std::string& tab
     std::vector<rt::SqlConnection::SchemaEntry> schema;
     if (!c.schema(schema).ok()) return false;
     bool hasTable = false;
+    std::vector<std::string> tables;
     for (const auto& e : schema) {
         if (e.type != "table" && e.type != "index") return false;
         if (e.table.rfind("etc_data_", 0) != 0) return false;
         if (e.type == "table") {
             if (!storeLayout(c, e.name, e.sql)) return false;
             hasTable = hasTable || e.name == table;
+            tables.push_back(e.name);
         }
     }
-    return hasTable;
+    c.close();
+    return hasTable && takesWrites(file, tables);
 }
 
 MySqlLite::MySqlLite(const std::string& appPrefix, const std::vector<std::string>& copyTables,

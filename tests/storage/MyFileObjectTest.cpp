@@ -199,7 +199,12 @@ TEST_F(MyFileObjectTest, ReserveFilesAreMergedAndDeletedOnlyAfterTheFlush) {
     MyFileObject::getLocal("city")->data["k"] = "own";
     MyFileObject::getLocal("city")->flush();
     restart();
-    ASSERT_TRUE(rt::Files::writeValue(file("city_reserve1"), Value::object({{"k", "first"}, {"r1", 1}})));
+    rt::SharedObject* oldest = rt::SharedObject::getLocal("city");
+    oldest->data["k"] = "oldest";
+    ASSERT_EQ(oldest->flush(), rt::SharedObject::FlushStatus::Written);
+    // A reserve file that says the oldest store was never merged: it is, and stays so.
+    ASSERT_TRUE(rt::Files::writeValue(
+        file("city_reserve1"), Value::object({{"k", "first"}, {"r1", 1}, {"oldSharedObjectDataConvertedFlg", 0}})));
     ASSERT_TRUE(rt::Files::writeValue(file("city_reserve2"), Value::object({{"k", "second"}, {"r2", 2}})));
     std::filesystem::last_write_time(file("city_reserve2"), std::filesystem::last_write_time(file("city_reserve1")));
 
@@ -218,6 +223,8 @@ TEST_F(MyFileObjectTest, ReserveFilesAreMergedAndDeletedOnlyAfterTheFlush) {
     EXPECT_EQ(primOnDisk("city")["r1"], Value(1));
     EXPECT_FALSE(rt::Files::exists(file("city_reserve1")));
     EXPECT_FALSE(rt::Files::exists(file("city_reserve2")));
+    restart();
+    EXPECT_EQ(MyFileObject::getLocal("city")->data["k"], Value("first"));
 
     // An unreadable reserve file goes too, but is kept aside.
     restart();

@@ -197,6 +197,12 @@ TEST_F(TransferTest, ReceiveRejectsWhatItCannotTrustAndKeepsSaving) {
     auto table = [](const std::string& columns, const char* options = "") {
         return "CREATE TABLE etc_data_city (" + columns + ")" + options + "|";
     };
+    // A file whose header asks for a newer writer: the engine reads it but refuses every write.
+    auto readOnly = [](const std::string& base64) {
+        auto bytes = rt::Base64::decode(base64).bytes;
+        bytes.at(18) = 3;
+        return rt::Base64::encode(bytes);
+    };
     const struct Case {
         const char* what;
         std::string upload;  // Base64 held by the server
@@ -237,6 +243,7 @@ TEST_F(TransferTest, ReceiveRejectsWhatItCannotTrustAndKeepsSaving) {
          Reply{0, ""}, false, ""},
         {"a unique index", databaseText(goodTable + goodRow + "CREATE UNIQUE INDEX u ON etc_data_city (type)|"),
          Reply{0, ""}, false, ""},
+        {"a file the engine only reads", readOnly(databaseText(goodTable + goodRow)), Reply{0, ""}, false, ""},
         {"an expression index", databaseText(goodTable + goodRow + "CREATE INDEX e ON etc_data_city (length(value))|"),
          Reply{0, ""}, false, ""},
         {"no store table",
