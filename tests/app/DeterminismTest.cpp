@@ -18,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 /// Keys whose values are wall-clock times (epoch milliseconds or seconds), or built from them.
-const std::set<std::string> kStamps = {"lastTime", "System.LastLaunch", "write_time", "grow_start_time"};
+const std::set<std::string> kStamps = {"lastTime", "lastLoginDay", "System.LastLaunch", "write_time",
+                                       "grow_start_time"};
 
 /// `v` with every member named in kStamps set to null, at any depth.
 rt::Value withoutStamps(const rt::Value& v) {
