@@ -5,6 +5,7 @@
 #include "app/Main.h"
 #include "runtime/Browser.h"
 #include "runtime/Files.h"
+#include "runtime/HttpClient.h"
 #include "runtime/Player.h"
 #include "runtime/ProgramOptions.h"
 #include "runtime/RtLog.h"
@@ -31,5 +32,8 @@ int main(int argc, char** argv) {
     if (parsed.options.headless)
         city::SysUtil::setUrlOpener([](const std::string& url) { rt::logLine("[SysUtil] openUrl() @ " + url); });
     const std::shared_ptr<city::Main> app = city::Main::create(player.stage());
-    return player.run();
+    const int code = player.run();
+    // The stores were saved on the way out; transfers still waiting for the network are left behind.
+    rt::HttpClient::abandonPending();
+    return code;
 }

@@ -12,12 +12,13 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     cairo_get_matrix(cr, &m);
     // A smoothed picture scaled without rotation is resampled once per scale and then only copied,
     // to the nearest whole pixel; at its own size it is copied as it is.
-    if (filter != CAIRO_FILTER_NEAREST && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
+    if (ctx.reusePictures && filter != CAIRO_FILTER_NEAREST && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
         const bool unscaled = m.xx == 1 && m.yy == 1;
         if (cairo_surface_t* scaled = unscaled ? data_->surface() : data_->scaledCopy(m.xx, m.yy, filter)) {
+            const double margin = unscaled ? 0 : 1;
             cairo_save(cr);
             cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, scaled, std::round(m.x0), std::round(m.y0));
+            cairo_set_source_surface(cr, scaled, std::round(m.x0) - margin, std::round(m.y0) - margin);
             cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
             if (ctx.alpha >= 1) {
                 cairo_paint(cr);

@@ -35,6 +35,7 @@ struct BitmapCache {
     StageQuality quality = StageQuality::High;
     ColorTransform colour;  // the object's own colour change drawn in
     uint64_t drawnSerial = 0;
+    int draws = 0;  // times the picture was drawn (diagnostics and tests)
     UsedPictures pictures;
     // A new scale is drawn directly once; the picture is made when the scale is seen again.
     bool seen = false;

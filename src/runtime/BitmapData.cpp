@@ -113,7 +113,8 @@ void BitmapData::dropScaled() const {
 
 cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter) const {
     if (!surface_ || sx <= 0 || sy <= 0) return nullptr;
-    const double w = std::ceil(width_ * sx - 1e-9), h = std::ceil(height_ * sy - 1e-9);
+    // One pixel of margin on each side keeps the filter's soft edge.
+    const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
     if (scaled_ && scaled_->sx == sx && scaled_->sy == sy && scaled_->filter == filter &&
         scaled_->version == version_) {
@@ -139,6 +140,7 @@ cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t fil
         return nullptr;
     }
     cairo_t* cr = cairo_create(copy);
+    cairo_translate(cr, 1, 1);
     cairo_scale(cr, sx, sy);
     cairo_set_source_surface(cr, surface_, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), filter);

@@ -71,7 +71,8 @@ public:
     uint64_t version() const { return version_; }
     /// Grows with every change of any picture.
     static uint64_t changeSerial();
-    /// The picture resampled by (sx, sy) with `filter` at phase 0, made once per scale and kept until
+    /// The picture resampled by (sx, sy) with `filter` at phase 0 with a margin of one pixel (its
+    /// origin is at (1, 1) of the copy), made once per scale and kept until
     /// the scale, the filter or the pixels change (or memory for such copies runs short). Null the
     /// first time a scale is asked for: a scale that changes every frame (a zoom gesture) is drawn
     /// directly, not copied.

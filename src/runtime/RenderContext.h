@@ -30,6 +30,8 @@ struct RenderContext {
     Rectangle deviceClip;
     /// While a cached picture is drawn: where a bitmap notes the picture it shows (else null).
     UsedPictures* usedPictures = nullptr;
+    /// Whether drawing may reuse pictures made in earlier frames (scaled copies of bitmaps).
+    bool reusePictures = true;
 
     /// Anti-aliasing for vector shapes at this quality.
     cairo_antialias_t antialias() const {

@@ -14,6 +14,8 @@ namespace rt {
 
 namespace {
 
+bool gReusePictures = true;
+
 struct Pass {
     cairo_t* cr;
     Matrix globalToDevice;
@@ -33,7 +35,7 @@ struct Pass {
     }
 
     void drawWith(DisplayObject& o, const Matrix& m, double parentAlpha, const ColorTransform& ct) {
-        if (o.cacheAsBitmap() && &o != cacheRoot && !o.mask() && ct.alphaOffset == 0 &&
+        if (gReusePictures && o.cacheAsBitmap() && &o != cacheRoot && !o.mask() && ct.alphaOffset == 0 &&
             drawCached(o, m, parentAlpha, ct))
             return;
         const DisplayObjectContainer* c = o.asContainer();
@@ -66,6 +68,7 @@ struct Pass {
             ctx.deviceScale = deviceScale;
             ctx.deviceClip = clip;
             ctx.usedPictures = pictures;
+            ctx.reusePictures = gReusePictures;
             o.renderSelf(cr, ctx);
         }
         if (DisplayObjectContainer* c = o.asContainer()) {
@@ -187,6 +190,7 @@ struct Pass {
         c.quality = quality;
         c.colour = colour;
         c.drawnSerial = DisplayObject::changeSerial();
+        ++c.draws;
         return true;
     }
 
@@ -266,6 +270,10 @@ void Renderer::renderStage(Stage& stage, cairo_surface_t* target) {
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) pass.draw(*kids[i], toWindow, 1);
     cairo_destroy(cr);
+}
+
+void Renderer::setReusePictures(bool on) {
+    gReusePictures = on;
 }
 
 bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, FrameState& state) {

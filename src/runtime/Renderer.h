@@ -19,6 +19,9 @@ class Stage;
 /// with multipliers or offsets draws the subtree into a group clipped to its bounds and changes the
 /// group's pixels, unless the object is a leaf that applies the transform to its own colours
 /// (`appliesColorTransform`). A masked object is drawn into a group and painted through its mask.
+/// A `cacheAsBitmap` subtree is drawn from its cached picture (see DisplayObject::cacheAsBitmap); a
+/// smoothed bitmap scaled without rotation is painted from a copy resampled once per scale, placed
+/// to the nearest whole pixel.
 class Renderer {
 public:
     /// Paints the whole window: background colour everywhere, then the display list fitted by the
@@ -38,6 +41,9 @@ public:
     /// transform, colour transform and visibility; `ct` is applied to the whole drawing instead.
     static void renderSubtree(cairo_t* cr, DisplayObject& root, const Matrix& rootToDevice, const ColorTransform& ct,
                               StageQuality quality, double deviceScale);
+    /// On (the default), cached pictures of `cacheAsBitmap` subtrees and scaled copies of smoothed
+    /// bitmaps are reused across frames; off, everything is drawn directly (tests compare the two).
+    static void setReusePictures(bool on);
     /// Changes every non-transparent pixel of an ARGB32 image surface by `ct`, opacity scaled by `extraAlpha`.
     static void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct, double extraAlpha = 1);
 };
