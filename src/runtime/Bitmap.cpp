@@ -12,8 +12,10 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     cairo_get_matrix(cr, &m);
     // A smoothed picture scaled without rotation is resampled once per scale and then only copied,
     // to the nearest whole pixel; at its own size it is copied as it is.
-    if (ctx.reusePictures && filter != CAIRO_FILTER_NEAREST && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0) {
-        const bool unscaled = m.xx == 1 && m.yy == 1;
+    const bool unscaled = m.xx == 1 && m.yy == 1;
+    const bool onGrid = unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
+    if (ctx.reusePictures && !onGrid && filter != CAIRO_FILTER_NEAREST && m.xy == 0 && m.yx == 0 && m.xx > 0 &&
+        m.yy > 0) {
         if (cairo_surface_t* scaled = unscaled ? data_->surface() : data_->scaledCopy(m.xx, m.yy, filter)) {
             const double margin = unscaled ? 0 : 1;
             cairo_save(cr);
