@@ -2,42 +2,63 @@
 
 #include "ads/AdManager.h"
 #include "app/Main.h"
-#include "app/MyClickManager.h"
+#include "app/TextReplace.h"
 #include "field/BitmapDataMaster.h"
+#include "field/CellMC.h"
 #include "field/CityField.h"
+#include "field/CloudMC.h"
 #include "field/xd/MyMultiDraggable.h"
+#include "menus/CategolyMenu.h"
+#include "menus/CellMenu.h"
+#include "menus/List_pop.h"
+#include "menus/LvStatusMC.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Clock.h"
 #include "sound/SoundMaster.h"
-#include "storage/BaseSharedObject.h"
 
 namespace city {
 
 namespace {
 rt::ClipInit sceneArt() {
+    GameScene::registerArt();
     auto lib = rt::ClipLibrary::current();
     return lib ? lib->initFor(GameScene::CLASS_NAME) : rt::ClipInit{};
 }
 }  // namespace
 
+void GameScene::registerArt() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    CategolyMenu::registerArt();
+    CellMenu::registerArt();
+    registerFestivalArt();
+}
+
+void GameScene::toCacheAsBitmap(rt::DisplayObject& target) {
+    target.setCacheAsBitmap(true);
+}
+
 GameScene::GameScene() : rt::MovieClip(sceneArt()) {
-    Main* app = Main::getInstance();
-    if (app && app->bitmapDataMaster) app->bitmapDataMaster->resetUseFlgs();
-    haikei = std::dynamic_pointer_cast<rt::MovieClip>(findChild("haikei"));
+    main = Main::getInstance();
+    if (main) savedata = main->savedata.get();
+    MODE = MODE_FIELD;
+    if (main && main->bitmapDataMaster) main->bitmapDataMaster->resetUseFlgs();
+    bindChildren();
     if (!haikei) {  // without the art the field still gets its layer
         haikei = std::make_shared<rt::MovieClip>();
         haikei->setName("haikei");
         addChild(haikei);
     }
-    if (auto bg = haikei->findChild("bg")) bg->setCacheAsBitmap(true);
+    if (auto bg = haikei->findChild("bg")) toCacheAsBitmap(*bg);
 
     myField = std::make_shared<CityField>();
     haikei->addChild(myField);
     myField->setX(320);
     myField->setY(1200);
-    if (app && app->savedata) myField->setFieldLv(app->savedata->FIELD_LV);
+    if (savedata) myField->setFieldLv(savedata->FIELD_LV);
     myField->reloadViewFieldData(true);
     shichoCell = myField->shichoCell;
     myField->setMouseEnabled(false);  // its cells stay touch targets
@@ -45,7 +66,13 @@ GameScene::GameScene() : rt::MovieClip(sceneArt()) {
 
 GameScene::~GameScene() {
     unregisterLoop();
+    unlistenGem();
     if (zoomHandler) zoomHandler->_remove();
+}
+
+void GameScene::bindChildren() {
+    haikei = std::dynamic_pointer_cast<rt::MovieClip>(findChild("haikei"));
+    bindFestivalLayer();
 }
 
 void GameScene::registerLoop() {
@@ -59,24 +86,11 @@ void GameScene::unregisterLoop() {
     loopId_ = 0;
 }
 
-void GameScene::playMusic() {
-    Main* app = Main::getInstance();
-    if (!app || !app->soundMaster) return;
-    const int bgmNo = app->system_so ? app->system_so->data.get("bgmNo").toInt() : 0;
-    app->soundMaster->playGameBGM(bgmNo);
-}
-
-namespace {
-Savedata* gameState() {
-    Main* app = Main::getInstance();
-    return app ? app->savedata.get() : nullptr;
-}
-}  // namespace
+void GameScene::listenGem() {}
+void GameScene::unlistenGem() {}
 
 void GameScene::_start() {
-    // The visible band of the field between the HUD bars; a tall screen shows more at both ends.
-    const double d =
-        Main::getInstance() && Main::getInstance()->pro ? Main::getInstance()->pro->displayDifferHeight : 0;
+    const double d = main && main->pro ? main->pro->displayDifferHeight : 0;
     const int top = static_cast<int>(150 - d / 2), bottom = static_cast<int>(760 + d / 2);
     if (myField && !zoomHandler) {
         zoomHandler = std::make_unique<MyMultiDraggable>(myField, haikei);
@@ -85,134 +99,66 @@ void GameScene::_start() {
         zoomHandler->setScaleLimit(0.6, 3);
         zoomHandler->_start();
     }
-    Savedata* sd = gameState();
-    if (sd && sd->chudanFlg == 1) sd->_active();
-    playMusic();
-    registerLoop();
-    if (sd) {
-        sd->checkLoginBonus();
-        missionCheckFlg = 1;
-    }
-}
-
-void GameScene::_chudan() {
-    if (Savedata* sd = gameState()) sd->_chudan();
-    unregisterLoop();
-}
-
-void GameScene::_active() {
-    if (Savedata* sd = gameState()) sd->_active();
-    registerLoop();
-}
-
-void GameScene::_fukki() {
-    playMusic();
-    registerLoop();
+    if (savedata && savedata->chudanFlg > 0) savedata->_active();
+    if (main && main->soundMaster && savedata) main->soundMaster->playGameBGM(savedata->getBgmNo());
+    addEvents();
+    if (savedata) savedata->checkLoginBonus();
 }
 
 void GameScene::play_loop() {
-    Savedata* sd = gameState();
-    if (!sd) return;
-    ++frameCount_;
-    // While the static interstitial is up, the city keeps earning only for as long as the offline cap.
-    Main* app = Main::getInstance();
-    const bool interUp = app && app->adManager && app->adManager->isShownInterAdMC();
+    if (!savedata) return;
+    busy = false;
+    ++loginCheckCnt;
+    const bool interUp = main && main->adManager && main->adManager->isShownInterAdMC();
     if (!interUp) {
-        interShownSinceMs_ = -1;
-    } else if (interShownSinceMs_ < 0) {
-        interShownSinceMs_ = rt::getTimer();
+        interAdStartTime = 0;
+    } else {
+        busy = true;
+        if (interAdStartTime == 0) interAdStartTime = static_cast<double>(rt::getTimer());
     }
-    const bool tick = !interUp || (rt::getTimer() - interShownSinceMs_) / 1000 < sd->getMaxHouchiSec();
-    if (tick && sd->play_loop()) missionCheckFlg = 1;
-    if (interUp) return;
-
+    const bool tick = interAdStartTime == 0 ||
+                      static_cast<int64_t>((rt::getTimer() - interAdStartTime) / 1000) < savedata->getMaxHouchiSec();
+    const bool changed = tick && savedata->play_loop();
+    if (busy) {
+        news_cnt = 0;
+        return;
+    }
     busy = my_loop();
     if (zoomHandler) zoomHandler->flgReset();
-    commitFieldChange(*sd);
-    serveGameStateFlags(*sd);
-    if (frameCount_ % LOGIN_CHECK_FRAMES == 0 && sd->checkLoginBonus()) missionCheckFlg = 1;
-    if (myField) {  // the tapped cell is a latch of this frame only
+    commitFieldChange();
+    if (changed) missionCheckFlg = 1;
+    if (loginCheckCnt >= LOGIN_CHECK_SPAN) {
+        loginCheckCnt = 0;
+        if (savedata->checkLoginBonus()) missionCheckFlg = 1;
+    }
+    categolyMenuFlg = 0;
+    telTapFlg = 0;
+    if (myField) {
         myField->touchX = 0;
         myField->touchY = 0;
     }
 }
 
+void GameScene::commitFieldChange() {
+    if (fieldUpDataFlg != 1) return;
+    fieldUpDataFlg = 0;
+    savedata->writeFieldData();
+    savedata->_save("フィールドオブジェクト情報を更新しました");
+    if (myField) myField->reloadViewFieldData();
+    missionCheckFlg = 1;
+}
+
 bool GameScene::my_loop() {
-    Main* app = Main::getInstance();
-    if (app && app->adManager && (app->adManager->isShownInterAdMC() || app->adManager->isPlayingVideoAd()))
+    if (main && main->adManager && (main->adManager->isShownInterAdMC() || main->adManager->isPlayingVideoAd()))
         return true;
+    if (pop_loop()) return true;
+    if (popUpOpenCheck()) return true;
+    if (exchange_loop()) return false;
     if (MODE == MODE_FIELD) return MODE_FIELD_LOOP();
     return false;
 }
 
-bool GameScene::MODE_FIELD_LOOP() {
-    if (!myField) return false;
-    bool moved = false;
-    if (zoomHandler) {
-        zoomHandler->play_loop();
-        moved = zoomHandler->isMove() || zoomHandler->isZoom();
-    }
-    myField->field_touch_check_loop();
-    // Building sprites hold still while the player pans or zooms.
-    myField->play_loop(moved);
-    if (myField->updateFlg == 1) {  // the field completed a construction by itself
-        myField->updateFlg = 0;
-        fieldUpDataFlg = 1;
-        return true;
-    }
-    return false;
-}
-
-void GameScene::commitFieldChange(Savedata& sd) {
-    if (fieldUpDataFlg != 1) return;
-    fieldUpDataFlg = 0;
-    sd.writeFieldData();
-    sd._save("フィールドオブジェクト情報を更新しました");
-    if (myField) {
-        myField->reloadViewFieldData();
-        myField->stopAllRED();
-        shichoCell = myField->shichoCell;
-    }
-    missionCheckFlg = 1;
-}
-
-void GameScene::serveGameStateFlags(Savedata& sd) {
-    // A mission check requested on an earlier frame is served now; the count of claimable missions
-    // is kept so that the mission notice can open when it grows.
-    if (missionCheckFlg == 1) {
-        missionCheckFlg = 0;
-        lastMissionCount_ = sd.calcMissionCheck();
-    }
-    if (sd.newRecordBaisokuLv != 0) {
-        sd.setExpBaisokuMaxLv(sd.newRecordBaisokuLv);
-        sd._save("newRecordBaisoku");
-        sd.newRecordBaisokuLv = 0;
-    }
-}
-
-void GameScene::_remove() {
-    unregisterLoop();
-    Main* app = Main::getInstance();
-    if (!app) return;
-    if (app->myClickManager) app->myClickManager->removeEventListenerAll(this);
-    if (app->adManager) app->adManager->closeAllAdsAndJisha();
-    if (app->soundMaster) app->soundMaster->stopBGM();
-}
-
-void GameScene::_delete() {
-    if (zoomHandler) {
-        zoomHandler->_stop();
-        zoomHandler->_remove();
-        zoomHandler.reset();
-    }
-    if (myField) {
-        myField->_remove();
-        if (myField->parent()) myField->parent()->removeChild(myField.get());
-        myField.reset();
-    }
-    shichoCell.reset();
-    Main* app = Main::getInstance();
-    if (app && app->bitmapDataMaster) app->bitmapDataMaster->disposeNotUseCache();
-}
+void GameScene::autoTap_loop() {}
+void GameScene::reloadTAPVAL() {}
 
 }  // namespace city
