@@ -184,6 +184,7 @@ TEST_F(GameSceneFestivalTest, SkipYesPaysFiveTicketsOnlyWhileTheFestivalStillWai
         EXPECT_TRUE(game->checkFesStatus());
     }
     // What was paid for is in the saved state.
+    game.reset();  // the scene goes with the run
     stop();
     start();
     ASSERT_GT(runUntilStarted<TitleScene>(), 0);

@@ -62,6 +62,9 @@ TEST_F(GameSceneTutorialTest, ANewGameRunsTheTutorialAndItsEndRecordsItAsDone) {
     EXPECT_FALSE(game->tutorial_loop()) << "nothing more to step";
 
     // Saved: the next run shows no tutorial.
+    game.reset();  // the scene and its layer go with the run
+    layer.reset();
+    movie.reset();
     stop();
     auto again = enterGame();
     ASSERT_TRUE(again);
@@ -74,6 +77,7 @@ TEST_F(GameSceneTutorialTest, LeavingInTheMiddleRunsTheTutorialAgainNextTime) {
     auto game = enterGame();
     ASSERT_TRUE(game && game->tutorialLayer);
     game->_chudan();  // the pause saves the game state with the tutorial not done
+    game.reset();
     stop();
     auto again = enterGame();
     ASSERT_TRUE(again);
