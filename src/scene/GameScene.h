@@ -276,7 +276,8 @@ public:
     bool checkCanPut(int categoly, int pattern, int celly, int cellx, const CellData* throughCell = nullptr);
     /// Clears the building led at (celly, cellx).
     void deleteCellData(int celly, int cellx);
-    /// Ends a move without moving.
+    /// Ends a move without moving; does nothing while no move is in progress, so the field concern
+    /// calls it whenever the field mode is left (list, festival).
     void toIdouCancel();
     /// Ranks up the building led at (celly, cellx).
     void toRankup(int celly, int cellx);
@@ -292,6 +293,10 @@ public:
     // ---- commit and placement switches (GameSceneCommit.cpp) ----
     /// Turns every pending placement into a building.
     void writeFieldData();
+    /// The yes of the placement confirmation: pays the pending totals, commits them and ends the
+    /// editing; false, acting as a no (cancel sound, not-enough guide), when money or tickets no
+    /// longer cover the totals.
+    bool commitPlacement();
     /// Recounts the special patterns in use into `usingArray`.
     void checkUsingSpecials();
     /// Demolishes every building but the mayor's house.
