@@ -293,10 +293,6 @@ public:
     // ---- commit and placement switches (GameSceneCommit.cpp) ----
     /// Turns every pending placement into a building.
     void writeFieldData();
-    /// The yes of the placement confirmation: pays the pending totals, commits them and ends the
-    /// editing; false, acting as a no (cancel sound, not-enough guide), when money or tickets no
-    /// longer cover the totals.
-    bool commitPlacement();
     /// Recounts the special patterns in use into `usingArray`.
     void checkUsingSpecials();
     /// Demolishes every building but the mayor's house.

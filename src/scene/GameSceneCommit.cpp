@@ -18,18 +18,19 @@ namespace city {
 
 namespace {
 
-/// Switches an open/close clip when its wanted state changed; `latch` is 1 shown, 2 hidden.
-void switchClip(int& latch, bool show, rt::MovieClip* clip) {
+/// Stores the wanted state (1 shown, 2 hidden) in `latch`; true when it changed.
+bool switchLatch(int& latch, bool show) {
     const int want = show ? 1 : 2;
-    if (latch == want) return;
+    if (latch == want) return false;
     latch = want;
+    return true;
+}
+
+/// Opens (shown, from "openFrame") or closes (from "closeFrame", which hides it at its end) a clip.
+void openClose(rt::MovieClip* clip, bool show) {
     if (!clip) return;
-    if (show) {
-        clip->gotoAndPlay("openFrame");
-        clip->setVisible(true);
-    } else {
-        clip->gotoAndPlay("closeFrame");
-    }
+    clip->gotoAndPlay(show ? "openFrame" : "closeFrame");
+    if (show) clip->setVisible(true);
 }
 
 }  // namespace
@@ -80,38 +81,6 @@ void GameScene::writeFieldData() {
     if (!news.empty()) toSpecialNews(news);  // a table without a row for the kind shows nothing
 }
 
-bool GameScene::commitPlacement() {
-    if (!savedata) return false;
-    // Money or tickets may have dropped while the confirmation was open: the pending totals must be
-    // covered at the moment of the yes, or the yes counts as a no.
-    const bool money = savedata->money() >= totalSettiCost, tickets = savedata->gem() >= totalSettiTicket;
-    if (!money || !tickets) {
-        SceneGrid::playSE(*this, SoundMaster::SE_CANCEL);
-        setEDIT_STATUS(tickets ? EDIT_NOTENOUGH : EDIT_NOTENOUGH_TICKET);
-        return false;
-    }
-    SceneGrid::playSE(*this, SoundMaster::SE_CASHER);
-    savedata->money(savedata->money() - totalSettiCost);
-    savedata->gem(savedata->gem() - totalSettiTicket);
-    if (totalSettiCost != 0 && lvStatusMC) lvStatusMC->playUSEMONEYMC();
-    if (totalSettiTicket != 0) playUSETICKETMC();
-    writeFieldData();
-    fieldUpDataFlg = 1;
-    writingFlg = 0;
-    totalSettiCost = totalSettiTicket = totalSettiIncome = totalSettiJinkou = totalSettiHyouban = 0;
-    putPatternNo = 0;
-    if (myField) myField->setPutTempObject(0, 0, 0);
-    SceneGrid::playSE(*this, SoundMaster::SE_CONSTRUCTING);
-    if (categolyMenu) categolyMenu->categolyMenuCloseFlg = 1;
-    setEDIT_STATUS(0);
-    if (haichiMC) {
-        haichiMC->setVisible(false);
-        haichiMC->stop();
-    }
-    stopAllRED();
-    return true;
-}
-
 void GameScene::checkUsingSpecials() {
     if (!savedata || !main || !main->pro) return;
     const int n = main->pro->getSpBuildingMasta().MAX_PATTERN;
@@ -154,16 +123,18 @@ void GameScene::toFieldAllClear() {
 
 void GameScene::setti_btn_statusReload() {
     const bool catalogue = categolyMenu && categolyMenu->startFlg == 1;
-    switchClip(setti_c_statsFlg, writingFlg != 0 || catalogue, setti_cancel_btn.get());
+    const bool cancel = writingFlg != 0 || catalogue;
+    if (switchLatch(setti_c_statsFlg, cancel)) openClose(setti_cancel_btn.get(), cancel);
     const bool panel = putCategolyNo != 0 || writingFlg != 0;
-    if (panel) {
-        switchClip(setti_st_statsFlg, true, putCategolyNo == Pro::CATEGOLY_SPECIAL ? spStatusMC.get() : statusMC.get());
-    } else if (setti_st_statsFlg != 2) {
-        switchClip(setti_st_statsFlg, false, statusMC.get());
-        setti_st_statsFlg = 0;
-        switchClip(setti_st_statsFlg, false, spStatusMC.get());
+    if (switchLatch(setti_st_statsFlg, panel)) {
+        if (panel) {
+            openClose(putCategolyNo == Pro::CATEGOLY_SPECIAL ? spStatusMC.get() : statusMC.get(), true);
+        } else {
+            openClose(statusMC.get(), false);
+            openClose(spStatusMC.get(), false);
+        }
     }
-    switchClip(setti_statsFlg, writingFlg != 0, setti_btn.get());
+    if (switchLatch(setti_statsFlg, writingFlg != 0)) openClose(setti_btn.get(), writingFlg != 0);
 }
 
 void GameScene::setticost_reload() {}
