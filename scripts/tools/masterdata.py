@@ -4,6 +4,9 @@
 The balance follows a few curves: every pattern costs several powers of ten more than the one before,
 a rank-up costs `factor` times the previous one, yields grow per level by a category's rate and per
 pattern by the quoted first rows, and rank-up waits double per pattern and grow slowly per level.
+Buildings are the engine of the city and taps of the mayor's house a boost: the tap value grows by a
+moderate factor per city level and the tap ladder asks for many taps. scripts/tools/balance_sim.py
+plays the result and checks its bounds; rerun it after every change here.
 Run: python3 scripts/tools/masterdata.py [OUTPUT_DIR]   (default: data/textfile)
 """
 import math
@@ -30,9 +33,9 @@ PUBLIC_RATE = 1.085
 
 # First row of the house waits (fixed); the other categories scale it.
 HOUSE_WAIT_1 = [50, 101, 203, 408, 820, 1648, 3312, 6657, 13381, 26896, 54061, 108663]
-WAIT_RATE = 1.03  # per level
+WAIT_RATE = 1.009  # per level: the longest wait of the top level stays at 3 to 4.5 days
 
-PRICE_STEP = 10 ** 4.5  # price ratio from one pattern to the next
+PRICE_STEP = 10 ** 3.5  # price ratio from one pattern to the next (the top pattern is within a week's reach)
 
 
 def num(v):
@@ -116,11 +119,20 @@ BAISOKU = [(0, 0), (60, 120), (90, 230), (120, 440), (180, 830), (300, 1600), (6
            (144000, 160000000), (180000, 300000000), (234000, 570000000), (306000, 999999999)]
 
 
+# Money per tap of the mayor's house by city level (levels 1 and 2 are fixed: 10 and 1E+12); a factor of 15
+# per level keeps taps at a few to twenty per cent of a day's money.
+TAP_VALUES = [10, 1e12] + [float(sig(1e12 * 15 ** n)) for n in range(1, 12)]
+# Taps of the mayor's house for each level of the tap ladder (its multiplier quintuples per level).
+TAP_LADDER = [10, 50, 100, 300, 1000, 3000, 6000, 10000, 20000, 40000, 70000, 100000, 150000, 200000, 300000,
+              500000, 750000, 1000000, 1500000, 2000000, 3000000]
+# Population for city levels 2 to 13 (the first is fixed).
+POPULATION_LADDER = [10000, 100000, 1000000, 10000000, 100000000, 600000000, 3000000000, 15000000000,
+                     60000000000, 250000000000, 1000000000000, 5000000000000]
+
+
 def missions():
     m = {}
-    m["missionJinkou.txt"] = [[i + 1, c, i + 2] for i, c in enumerate(
-        [10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000, 500000000000,
-         2000000000000, 10000000000000, 100000000000000])]
+    m["missionJinkou.txt"] = [[i + 1, c, i + 2] for i, c in enumerate(POPULATION_LADDER)]
     m["missionBuild.txt"] = [[i + 1, c, 2 ** (i + 1)] for i, c in
                              enumerate([3, 6, 10, 15, 20, 25, 30, 36, 44, 52])]
     m["missionGetBonus.txt"] = [[i + 1, c, t] for i, (c, t) in enumerate(
@@ -132,9 +144,7 @@ def missions():
         [(1, 5), (2, 5), (3, 10), (5, 10), (7, 20), (10, 10), (14, 20), (21, 20), (30, 30), (45, 30),
          (60, 30), (90, 50), (120, 50), (150, 50), (200, 80), (250, 80), (365, 100)])]
     m["missionShojikin.txt"] = [[1, 1, 4, 2], [2, 50, 9, 4], [3, 1, 13, 8], [4, 1, 17, 16], [5, 1, 21, 32]]
-    m["missionTap.txt"] = [[i + 1, c, 5 ** (i + 1)] for i, c in enumerate(
-        [10, 30, 50, 100, 200, 300, 500, 1000, 2000, 3000, 5000, 7500, 10000, 15000, 20000, 30000, 50000,
-         75000, 100000, 150000, 200000])]
+    m["missionTap.txt"] = [[i + 1, c, 5 ** (i + 1)] for i, c in enumerate(TAP_LADDER)]
     m["missionViewCM.txt"] = [[i + 1, c, t] for i, (c, t) in enumerate(
         [(1, 5), (3, 5), (5, 10), (10, 10), (15, 10), (20, 15), (30, 15), (40, 15), (50, 20), (70, 20),
          (90, 20), (110, 25), (130, 25), (160, 25), (200, 30), (250, 30), (300, 30), (350, 40), (400, 40),
@@ -194,8 +204,7 @@ def files():
     out["5kokyoElem.txt"] = elem_rows(PUBLIC_NAMES, 25, 1.0)
     out["6tokushuElem.txt"] = [[p, s[0], s[1], s[1], 0, 0, 0, s[2], 0] + list(s[3:])
                                for p, s in enumerate(SPECIALS, start=1)]
-    out["CapitalRank.txt"] = [[lv, CITY_RANKS[lv - 1], "0", 0, lv, lv,
-                               10 if lv == 1 else "1E+%d" % (12 + 3 * (lv - 2))] for lv in range(1, 14)]
+    out["CapitalRank.txt"] = [[lv, CITY_RANKS[lv - 1], "0", 0, lv, lv, tap] for lv, tap in enumerate(TAP_VALUES, 1)]
     out["1jutakuHouchi.txt"] = wait_rows(1.0)
     out["2shogyoHouchi.txt"] = wait_rows(1.2)
     out["5kokyoHouchi.txt"] = wait_rows(1.5)

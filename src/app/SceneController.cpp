@@ -66,8 +66,17 @@ void SceneController::registScence(const SceneClass* cls) {
     if (cls) registry_.push_back(cls);
 }
 
+bool SceneController::checkRegistered(const SceneClass* cls) const {
+    if (std::find(registry_.begin(), registry_.end(), cls) != registry_.end()) return true;
+    Log::logError("SceneController",
+                  "★ERROR:" + SceneClass::nameOf(cls) + "はシーンコントローラーに登録されていません！！");
+    return false;
+}
+
 void SceneController::toScene(const SceneClass* cls, int) {
     trace("toScene() @ " + SceneClass::nameOf(cls));
+    // Checked before anything is torn down, so that a bad request leaves the screen as it is.
+    if (!checkRegistered(cls)) return;
     changeDiv = 0;
     if (targetScene_) {
         maeScene_ = targetScene_;
@@ -247,11 +256,7 @@ bool SceneController::createTarget() {
         blackObiDisplay();
         return true;
     }
-    if (std::find(registry_.begin(), registry_.end(), targetClass_) == registry_.end()) {
-        Log::logError("SceneController",
-                      "★ERROR:" + SceneClass::nameOf(targetClass_) + "はシーンコントローラーに登録されていません！！");
-        return false;
-    }
+    if (!checkRegistered(targetClass_)) return false;
     if (firstCreateFlg_ == 0) {
         firstCreateFlg_ = 1;
         main_.appStartCallback();
@@ -415,6 +420,7 @@ bool SceneController::addScene(const SceneClass* cls) {
         Log::logError("SceneController", "★ERROR:addSceneは二回まで！！！");
         return false;
     }
+    if (!checkRegistered(cls)) return false;
     changeDiv = 1;
     if (taikiScene_) {
         taiki2Scene_ = std::move(taikiScene_);

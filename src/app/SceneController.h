@@ -47,7 +47,8 @@ public:
     void onetime_set_fps_ok_sec(double sec = 0.5) { onetimeSec_ = sec; }
     /// Appends a scene class to the registry.
     void registScence(const SceneClass* cls);
-    /// Changes to a new scene of `cls` (the second argument is ignored).
+    /// Changes to a new scene of `cls` (the second argument is ignored); an unregistered class is
+    /// refused with an error line and the current scene stays.
     void toScene(const SceneClass* cls, int ignored = 0);
     /// Shows an interstitial now without a scene change.
     void showInterNow(const std::string& eventName);
@@ -113,6 +114,8 @@ private:
     bool display();
     void deleteScene(std::shared_ptr<rt::DisplayObject>& scene);
     bool createTarget();
+    /// Whether `cls` is registered; logs the error line when it is not.
+    bool checkRegistered(const SceneClass* cls) const;
     void clearTree(rt::DisplayObject& obj, int& budget);
     void finish();
     void trace(const std::string& text) const;

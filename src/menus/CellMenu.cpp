@@ -12,7 +12,6 @@
 #include "rules/FieldGrid.h"
 #include "rules/FieldObjectMasta.h"
 #include "rules/Pro.h"
-#include "rules/RankupTimeMasta.h"
 #include "rules/Savedata.h"
 #include "rules/SpBuildingMasta.h"
 #include "runtime/Bitmap.h"
@@ -129,13 +128,7 @@ void CellMenu::_reload() {
     OBJ_CATEGOLY = c->categoly();
     OBJ_PATTERN = c->pattern();
     OBJ_LEVEL = c->level();
-    if (OBJ_CATEGOLY == Pro::CATEGOLY_SPECIAL) {
-        auto* sp = dynamic_cast<const SpBuildingMasta*>(pro.getFieldObjectMasta(OBJ_CATEGOLY));
-        MAX_LEVEL = sp ? sp->getLimitLv(OBJ_PATTERN) : 0;
-    } else {
-        const RankupTimeMasta* rt = pro.getRankupTimeMasta(OBJ_CATEGOLY);
-        MAX_LEVEL = rt ? rt->getRankLimit() : 0;
-    }
+    MAX_LEVEL = pro.getLevelLimit(OBJ_CATEGOLY, OBJ_PATTERN);
     auto pic = main->bitmapDataMaster ? main->bitmapDataMaster->getObjThumbnail(OBJ_CATEGOLY, OBJ_PATTERN) : nullptr;
     thumbnail->setBitmapData(pic);
     thumbnail->setSmoothing(Main::BITMAP_SMOOTHING);

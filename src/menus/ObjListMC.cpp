@@ -12,7 +12,6 @@
 #include "rules/CellData.h"
 #include "rules/FieldObjectMasta.h"
 #include "rules/Pro.h"
-#include "rules/RankupTimeMasta.h"
 #include "rules/Savedata.h"
 #include "rules/SpBuildingMasta.h"
 #include "runtime/Bitmap.h"
@@ -127,8 +126,7 @@ void ObjListMC::updateNormal() {
     } else {
         textField("timer_txt")->setText("");
     }
-    const RankupTimeMasta* rt = pro->getRankupTimeMasta(cat);
-    const int limit = rt ? rt->getRankLimit() : 0;
+    const int limit = pro->getLevelLimit(cat, cell_->pattern());
     auto up = clip("upgrade_btn");
     up->gotoAndStop(1);
     if (lv >= limit) {
@@ -159,7 +157,7 @@ void ObjListMC::updateSpecial() {
     textField("star_txt")->setText(std::to_string(cell_->level()));
     auto up = clip("upgrade_btn");
     up->gotoAndStop(2);
-    const int limit = sp ? sp->getLimitLv(pat) : 0;
+    const int limit = pro->getLevelLimit(kSpecial, pat);
     if (cell_->level() >= limit) {
         up->clip("_bg")->gotoAndStop(2);
         textField("timer_txt")->setText("MAX");

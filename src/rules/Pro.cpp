@@ -159,6 +159,12 @@ const RankupTimeMasta* Pro::getRankupTimeMasta(int categoly) const {
     return &rankupTimeMastas[static_cast<size_t>(categoly)];
 }
 
+int Pro::getLevelLimit(int categoly, int pattern) const {
+    if (categoly == CATEGOLY_SPECIAL) return getSpBuildingMasta().getLimitLv(pattern);
+    const RankupTimeMasta* rt = getRankupTimeMasta(categoly);
+    return rt ? rt->getRankLimit() : 0;
+}
+
 double Pro::calcObjectPerformance(int categoly, int pattern, int level, double savebonus, double fieldBonus) const {
     if (categoly != CATEGOLY_SHOP) return 0;
     const double g = growMastas[2].getGrowUpValuePerFiveSecond(level, pattern);

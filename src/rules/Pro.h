@@ -152,6 +152,9 @@ public:
     const SpBuildingMasta& getSpBuildingMasta() const { return *spObjectData_; }
     /// Rank-up wait table of category 1 to 4; nullptr for any other category.
     const RankupTimeMasta* getRankupTimeMasta(int categoly) const;
+    /// Highest level of a building kind: a special's own limit, else the rows of its category's
+    /// rank-up wait table; 0 for any other category.
+    int getLevelLimit(int categoly, int pattern) const;
 
     /// A shop's tax per resident per 5 s: ceil(g x savebonus x f x 1000) / 1000 with f = the whole part
     /// of `fieldBonus`, at least 1; 0 for any other category.

@@ -214,7 +214,11 @@ void Savedata::loadDATABASE() {
             int cat = 0;
             int pat = 0;
             decodeKind(codes[i][k].toInt(), cat, pat);
-            c.setProperties(cat, pat, cat == 0 ? 0 : lvs[i][k].toInt());
+            // A building's level outside its kind's range would make the next rank-up free and instant.
+            int lv = cat == 0 ? 0 : lvs[i][k].toInt();
+            if (cat >= 1 && cat <= Pro::CATEGOLY_SPECIAL)
+                lv = std::clamp(lv, 1, std::max(1, pro_.getLevelLimit(cat, pat)));
+            c.setProperties(cat, pat, lv);
             c.setTimeStamp(kansei[i][k].toNumber());
             c.setGrowStartTime(grow[i][k].toNumber());
             c.pool_income = pIncome[i][k].toNumber();
@@ -298,8 +302,8 @@ double Savedata::money() const {
 
 void Savedata::money(double v) {
     if (!std::isfinite(v)) return;
-    if (v < 0) v = 0;
-    setNum("money", v > NUMBER_MAX ? NUMBER_MAX : v);
+    v = std::clamp(v, 0.0, NUMBER_MAX);
+    setNum("money", v);
     setRecordMoney(v);
 }
 

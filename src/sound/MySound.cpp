@@ -41,6 +41,16 @@ bool MySound::decode() {
 }
 
 void MySound::_play(int ms) {
+    // A fade or suspension left from an earlier playing (a fade-out cut by a pause) must not act on this one.
+    fadeFlg_ = FADE_NONE;
+    fadeCnt_ = 0;
+    fadeCompletion_ = nullptr;
+    chudanFlg_ = 0;
+    rePlayFlg_ = 0;
+    start(ms);
+}
+
+void MySound::start(int ms) {
     decode();
     if (channel_) dropChannel();
     const bool resume = rePlayFlg_ == 1;
@@ -87,7 +97,7 @@ void MySound::onComplete() {
         return;
     }
     rePlayFlg_ = 0;  // repetitions begin at the start offset
-    _play(0);
+    start(0);
 }
 
 void MySound::_stop() {
@@ -137,7 +147,7 @@ void MySound::_rePlay() {
     if (!chudanFlg_) return;
     chudanFlg_ = 0;
     if (chudan_position_ >= 0) rePlayFlg_ = 1;
-    _play(0);
+    start(0);
 }
 
 void MySound::_start_vol(double level) {

@@ -34,7 +34,8 @@ public:
     MySound(const MySound&) = delete;
     MySound& operator=(const MySound&) = delete;
 
-    /// Starts (or restarts) the sound; `ms` > 0 fades it in over `ms` unless it has an envelope.
+    /// Starts (or restarts) the sound afresh: a leftover fade or suspension is dropped first;
+    /// `ms` > 0 fades it in over `ms` unless it has an envelope.
     void _play(int ms = 0);
     /// Stops, records the position, releases the decoded sound and runs a stored fade completion.
     void _stop();
@@ -165,6 +166,9 @@ private:
     int fadeCnt_ = 0;
     std::vector<double> fadeArray_;
     std::function<void()> fadeCompletion_;
+
+    /// One start: a fresh one, a repetition (the fade carries on) or a resume (`rePlayFlg_`).
+    void start(int ms);
 
     double lastPlayTime_ = 0.0;
     uint64_t startOrder_ = 0;

@@ -15,9 +15,12 @@ double volumeOf(double x) {
     return v > 1.0 ? 1.0 : (v > 0.0 ? v : 0.0);
 }
 
-/// A stored category volume: a missing, non-numeric or non-finite value reads as 1, others are clamped.
+/// A stored category volume: a number, or the numeric text that the SQL-backed store hands back;
+/// a missing, non-numeric or non-finite value reads as 1, others are clamped.
 double storedVolume(const rt::Value& v) {
-    if (!v.isNumber()) return 1.0;
+    // Blank text would convert to 0; it holds no volume.
+    const bool text = v.isText() && v.toString().find_first_not_of(" \t\n\r") != std::string::npos;
+    if (!v.isNumber() && !text) return 1.0;
     const double x = v.toNumber();
     if (!std::isfinite(x)) return 1.0;
     return std::clamp(x, 0.0, 1.0);

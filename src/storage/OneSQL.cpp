@@ -385,9 +385,13 @@ int OneSQL::getResultLength() const {
 void OneSQL::runBuilder(const std::string& sql, const Params& params) {
     if (openErrFlg_ != 0) return;
     const bool own = flushFlg_ == 0;
-    if (own && !connIns_.begin().ok()) {
-        execute_in(connIns_, sql, params);  // reports the failure on the error screen
-        return;
+    if (own) {
+        // Without its own transaction the statement is not run at all: the failed BEGIN is
+        // reported like a failed write, and nothing is marked for the backup.
+        if (const rt::SqlStatus st = connIns_.begin(); !st.ok()) {
+            showSqlError(st.extendedCode, st.description(), st.message);
+            return;
+        }
     }
     const bool ok = execute_in(connIns_, sql, params);
     if (ok) backUpupdFlg_ = 1;

@@ -25,6 +25,13 @@ protected:
         tap(320, 500);
         return runUntilStarted<GameScene>();
     }
+    /// Starts the application and answers the title scene once it has started and the overlay has left.
+    std::shared_ptr<TitleScene> startTitle() {
+        start();
+        EXPECT_GT(runUntilStarted<TitleScene>(), 0);
+        frames(8);
+        return std::static_pointer_cast<TitleScene>(app->sceneController->getStartScene());
+    }
     /// One frame `ms` after the previous one.
     void slowFrame(int64_t ms) {
         clock_.advance(ms);
@@ -181,11 +188,9 @@ TEST_F(SceneFlowTest, ASceneChangeShowsThePendingSaveTransfer) {
 
 TEST_F(SceneFlowTest, WaitingScenesArePushedAtMostTwiceAndReturnedTo) {
     testsupport::LogCapture log;
-    start();
-    ASSERT_GT(runUntilStarted<TitleScene>(), 0);
-    frames(8);
+    auto title = startTitle();
+    ASSERT_TRUE(title);
     city::SceneController& sc = *app->sceneController;
-    auto title = std::static_pointer_cast<TitleScene>(sc.getStartScene());
     auto* movie = title->findChild("movieMC").get();
 
     ASSERT_TRUE(sc.addScene(SceneClass::of<GameScene>()));
@@ -214,6 +219,31 @@ TEST_F(SceneFlowTest, WaitingScenesArePushedAtMostTwiceAndReturnedTo) {
     EXPECT_EQ(sc.getTaikiAndTaikiScene(), nullptr);
     EXPECT_EQ(title->parent(), app.get());
     EXPECT_TRUE(app->myClickManager->hitCheck(movie));
+}
+
+TEST_F(SceneFlowTest, AnUnregisteredClassIsRefusedAndTheCurrentSceneStays) {
+    // Same factory as the title, but not the registered descriptor.
+    const SceneClass stray{"[class Stray]", [] { return SceneClass::of<TitleScene>()->create(); }};
+    testsupport::LogCapture log;
+    auto title = startTitle();
+    ASSERT_TRUE(title);
+    for (bool waiting : {false, true}) {
+        SCOPED_TRACE(waiting);
+        if (waiting)
+            EXPECT_FALSE(app->sceneController->addScene(&stray));
+        else
+            app->sceneController->toScene(&stray);
+        frames(30);
+        EXPECT_TRUE(
+            log.has("[SceneController] <ERROR> ★ERROR:[class Stray]はシーンコントローラーに登録されていません！！"));
+        EXPECT_EQ(app->sceneController->getStartScene(), title);
+        EXPECT_EQ(title->parent(), app.get());
+        EXPECT_TRUE(app->myClickManager->hitCheck(title->findChild("movieMC").get()));
+        EXPECT_FALSE(app->sceneController->loading->isShown()) << "no overlay covers the screen";
+        EXPECT_EQ(app->sceneController->getTaikiScene(), nullptr);
+    }
+    tap(320, 500);  // the title still works
+    EXPECT_GT(runUntilStarted<GameScene>(), 0);
 }
 
 TEST_F(SceneFlowTest, DebugModeShowsFrameRateAndMemoryAboveTheScenes) {

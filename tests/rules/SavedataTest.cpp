@@ -68,7 +68,15 @@ TEST_F(SavedataStateTest, DamagedSaveIsCompletedClampedAndCleaned) {
     putCell(4, 4, 1, 99);   // an unknown pattern
     putCell(5, 5, 1, 1);
     putPool("pool_human", 5, 5, kInf);
+    // Levels outside 1 .. the kind's highest are brought into range (level 0 would rank up for free).
+    putCell(6, 6, 1, 1, 0);
+    putCell(6, 7, 2, 1, 250);
+    putCell(6, 8, 4, 4, 12);  // the cost-down special stops at level 9
     auto sd = make();
+    EXPECT_EQ(sd->FIELD_DB.at(6, 6)->level(), 1);
+    EXPECT_EQ(sd->FIELD_DB.at(6, 7)->level(), 99);
+    EXPECT_EQ(sd->FIELD_DB.at(6, 8)->level(), 9);
+    EXPECT_GT(sd->FIELD_DB.at(6, 6)->getRankupCost(), 0);
 
     EXPECT_EQ(sd->money(), 1234);
     EXPECT_EQ(sd->gem(), 99999);
@@ -108,11 +116,12 @@ TEST_F(SavedataStateTest, MoneyAndTicketWritesAreGuarded) {
     };
     // Starting from 50: each write in turn, with the money and best value after it.
     for (const MoneyCase& c :
-         {MoneyCase{kNaN, 50, 50}, {kInf, 50, 50}, {-5, 0, 50}, {2e81, 1e81, 2e81}, {1e81 - 1e66, 1e81 - 1e66, 2e81}}) {
+         {MoneyCase{kNaN, 50, 50}, {kInf, 50, 50}, {-5, 0, 50}, {2e81, 1e81, 1e81}, {1e81 - 1e66, 1e81 - 1e66, 1e81}}) {
         sd->money(c.write);
         EXPECT_EQ(sd->money(), c.money) << c.write;
         EXPECT_EQ(sd->getRecordMoney(), c.record) << c.write;
     }
+    EXPECT_EQ(sd->getArchiveMaxMoney(), 1e81) << "the lifetime best is capped alike";
 
     struct GemCase {
         double write;

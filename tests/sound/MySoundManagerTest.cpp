@@ -10,6 +10,8 @@
 #include "sound/MySoundManager.h"
 #include "sound/SoundFixture.h"
 #include "storage/BaseSharedObject.h"
+#include "storage/MySqlLite.h"
+#include "storage/SqlFixture.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -90,8 +92,9 @@ TEST_F(SoundManagerTest, VolumesAreInitialisedTruncatedAndFlushedAfterTheLastWri
 TEST_F(SoundManagerTest, DamagedStoredVolumesReadAsDefaultsAndClamped) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::pair<rt::Value, double> cases[] = {
-        {rt::Value(), 1.0},    {rt::Value(nullptr), 1.0}, {rt::Value("abc"), 1.0}, {rt::Value(nan), 1.0},
-        {rt::Value(1.5), 1.0}, {rt::Value(-2), 0.0},      {rt::Value(0.3), 0.3},   {rt::Value(true), 1.0},
+        {rt::Value(), 1.0},      {rt::Value(nullptr), 1.0}, {rt::Value("abc"), 1.0}, {rt::Value(nan), 1.0},
+        {rt::Value(1.5), 1.0},   {rt::Value(-2), 0.0},      {rt::Value(0.3), 0.3},   {rt::Value(true), 1.0},
+        {rt::Value("0.3"), 0.3}, {rt::Value("2"), 1.0},     {rt::Value(" "), 1.0},   {rt::Value("NaN"), 1.0},
     };
     for (const auto& [stored, expected] : cases) {
         SCOPED_TRACE(stored.toString());
@@ -102,6 +105,25 @@ TEST_F(SoundManagerTest, DamagedStoredVolumesReadAsDefaultsAndClamped) {
         EXPECT_DOUBLE_EQ(sm.getBgmCurrentVolPer("m"), std::trunc(0.5 * expected * 1000) / 1000);
     }
     EXPECT_EQ(store->flushes, 0);
+}
+
+class SqlSoundVolumes : public storagetest::SqlStoreTest {};
+
+TEST_F(SqlSoundVolumes, VolumesSurviveARestartOnTheSqlStore) {
+    {
+        MySoundManager sm(
+            city::MySqlLite::getLocal("city"), [] { return false; }, 1);
+        sm.setBgmVol(0.3);
+        sm.setSeVol(0.75);
+        rt::DisplayObject::broadcastEnterFrame();  // the delayed save
+    }
+    restart();
+    auto so = city::MySqlLite::getLocal("city");
+    ASSERT_TRUE(so->data.get("bgmVol").isText());  // the store hands numbers back as text
+    MySoundManager sm(
+        so, [] { return false; }, 1);
+    EXPECT_DOUBLE_EQ(sm.bgmVol(), 0.3);
+    EXPECT_DOUBLE_EQ(sm.seVol(), 0.75);
 }
 
 TEST_F(SoundManagerTest, FadesTakeOneStepPer100Ms) {
@@ -318,6 +340,29 @@ TEST_F(SoundManagerTest, AVolumeChangeRebuildsAFadeAndASuspendedFadeGoesOn) {
     frame();
     EXPECT_FALSE(m->isFade());
     EXPECT_DOUBLE_EQ(level(m), 0.4);
+}
+
+TEST_F(SoundManagerTest, AFadeOutCutByAPauseLeavesTheNextPlayingAlone) {
+    MySoundManager& sm = make();
+    MySound* m = sm.bgm("m2");
+    sm.playBGM("m2");
+    frames(4);
+    sm.stopFadeBGM(1000);
+    frames(4);  // halfway through the fade-out
+    paused = 1;
+    sm.chudanBGM(true);  // the suspension stops the record: the fade's completion ends the current music
+    ASSERT_EQ(sm.currentBGM(), "");
+    paused = 0;
+    sm.rePlayBGM(true);
+    sm.playBGM("m2");
+    EXPECT_FALSE(m->isFade());
+    EXPECT_FALSE(m->isChudan());
+    EXPECT_DOUBLE_EQ(level(m), 0.8);
+    frames(60);  // three seconds
+    EXPECT_TRUE(m->isPlay());
+    EXPECT_EQ(sm.currentBGM(), "m2");
+    sm.chudanBGM();  // a later pause suspends it as usual
+    EXPECT_TRUE(m->isChudan());
 }
 
 TEST_F(SoundManagerTest, ReleasingCancelsSuspensionsAndResetDropsTheEnvelope) {

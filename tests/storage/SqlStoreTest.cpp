@@ -149,6 +149,22 @@ TEST_F(SqlStore, BuildersBindEveryValueAndQuoteNames) {
     EXPECT_EQ(host.errorScreens, 0);
 }
 
+TEST_F(SqlStore, ABuilderWhoseTransactionCannotBeginRunsNothing) {
+    auto so = MySqlLite::getLocal("city");
+    so->execute("CREATE TABLE t (key TEXT, value TEXT, type TEXT)");
+    OneSQL& sql = *OneSQL::existing();
+    sql.backupEXE();
+    ASSERT_EQ(sql.backUpupdFlg(), 0);
+    // A transaction left open on the write connection makes the builder's own BEGIN fail.
+    ASSERT_TRUE(sql.writeConnection().begin().ok());
+    so->insertAction("t", Value::object({{"key", "outside"}}));
+    EXPECT_EQ(host.errorScreens, 1);
+    EXPECT_NE(sql.errorMessage().find("SQLエラー"), std::string::npos);
+    EXPECT_EQ(sql.backUpupdFlg(), 0);
+    ASSERT_TRUE(sql.writeConnection().commit().ok());
+    EXPECT_TRUE(rows(userDb(), "t").empty()) << "the insert never ran";
+}
+
 TEST_F(SqlStore, UnopenableDatabaseRecoversFromAnOlderBackupOnce) {
     {
         auto so = MySqlLite::getLocal("city");
