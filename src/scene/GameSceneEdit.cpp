@@ -3,9 +3,9 @@
 #include <string>
 
 #include "app/Main.h"
-#include "app/MyUtil.h"
 #include "field/CellMC.h"
 #include "field/CityField.h"
+#include "frameloft/utility/Str.h"
 #include "menus/CategolyMenu.h"
 #include "menus/LvStatusMC.h"
 #include "rules/FieldObjectMasta.h"
@@ -308,7 +308,7 @@ void GameScene::statusMC_reload() {
             if (sp.getEffectType(putPatternNo).find("COSTDOWN") != std::string::npos) v *= 100;
             effect = sp.getEffectString(putPatternNo);
             const auto at = effect.find("REPLACE");
-            if (at != std::string::npos) effect.replace(at, 7, MyUtil::numberFormat(v));
+            if (at != std::string::npos) effect.replace(at, 7, Str::numberFormat(v));
         }
         in->textField("effective_txt")->setHtmlText(effect);
         in->textField("cost_txt")->setText("×" + std::to_string(static_cast<long long>(totalSettiTicket)));
@@ -323,7 +323,7 @@ void GameScene::statusMC_reload() {
     else if (putCategolyNo == Pro::CATEGOLY_SHOP)
         yield = pro.getMoneyString(totalSettiIncome, true);
     else
-        yield = MyUtil::numberFormat(totalSettiHyouban) + Pro::PT_TEXT;
+        yield = Str::numberFormat(totalSettiHyouban) + Pro::PT_TEXT;
     in->textField("cost_txt")->setHtmlText(pro.getMoneyString(totalSettiCost, true));
     in->textField("spec_txt")->setHtmlText("+" + yield + Pro::PERFIVESEC_HTMLTEXT);
 }

@@ -175,6 +175,26 @@ TEST_F(GameSceneEditTest, ASecondSpecialOfAPatternIsRefused) {
     EXPECT_EQ(game->putObjFlg, 0);
 }
 
+TEST_F(GameSceneEditTest, AKindOfCategoryZeroIsNeverLookedUp) {
+    // The catalogue closed (category 0) while a pattern, a refusal and an accepted tap were left over.
+    game->putCategolyNo = 0;
+    game->putPatternNo = 3;
+    game->setEDIT_STATUS(GameScene::EDIT_NOTENOUGH);
+    EXPECT_FALSE(tapCell(top, left));
+    game->putObjFlg = 1;
+    game->putx = left;
+    game->puty = top;
+    EXPECT_FALSE(game->writePutObject());
+    EXPECT_EQ(pendingCells(), 0);
+    // Empty cells: clearing, ranking up and completing do nothing.
+    cell(top, left).setTimeStamp(9);
+    game->deleteCellData(top, left);
+    game->toRankup(top, left);
+    game->toCompleteCell(top, left);
+    EXPECT_EQ(game->fieldUpDataFlg, 0);
+    EXPECT_EQ(cell(top, left).categoly(), 0);
+}
+
 TEST_F(GameSceneEditTest, CancelDropsEveryPendingPlacementAndAsksTheCatalogueToClose) {
     place(HOUSE, SMALL, top, left);
     place(HOUSE, BIG, top, left + 2);
