@@ -4,6 +4,7 @@
 #include "ads/Appjisha.h"
 #include "app/MyUtil.h"
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/HttpForm.h"
 #include "services/SysUtil.h"
 
 namespace city {
@@ -11,9 +12,13 @@ namespace city {
 AdAppJisha::AdAppJisha(Appjisha& oya, rt::DisplayObjectContainer* mainIns, rt::Stage*, const std::string& domain,
                        int appID, const std::string& vNo, int, int displayHeight, const std::string& lang)
     : parentJisha(oya), main_(mainIns), language(lang) {
-    adUrl = "https://" + domain + "/prof/index_ver3.php?app_id=" + std::to_string(appID) + "&v_no=" + vNo +
-            "&width=620&height=" + std::to_string(displayHeight - 120) +
-            "&airVer=" + std::to_string(AdZengamen::airVer()) + "&platform=native";
+    adUrl = rt::HttpForm{{"app_id", std::to_string(appID)},
+                         {"v_no", vNo},
+                         {"width", "620"},
+                         {"height", std::to_string(displayHeight - 120)},
+                         {"airVer", std::to_string(AdZengamen::airVer())},
+                         {"platform", "native"}}
+                .appendTo("https://" + domain + "/prof/index_ver3.php");
     _createWebView();
 }
 

@@ -4,6 +4,7 @@
 
 #include "ads/Zengamen.h"
 #include "app/MyUtil.h"
+#include "runtime/HttpForm.h"
 #include "runtime/NativeApplication.h"
 #include "services/SysUtil.h"
 
@@ -39,9 +40,10 @@ bool AdZengamen::opensOutside(const std::string& target, const std::string& loca
 AdZengamen::AdZengamen(Zengamen& oya, rt::DisplayObjectContainer*, rt::Stage*, const std::string& domain, int appID,
                        const std::string& vNo, int displayHeight, int displayWidth, const std::string& lang)
     : parentZengamen(oya), language(lang) {
-    adUrl = "https://" + domain + "/app_cm/300x250_disp_ver2.php?app_id=" + std::to_string(appID) +
-            "&d_h=" + std::to_string(displayHeight) + "&d_w=" + std::to_string(displayWidth) + "&v_no=" + vNo +
-            "&airVer=" + std::to_string(airVer()) + "&platform=native";
+    adUrl = rt::HttpForm{{"app_id", std::to_string(appID)},     {"d_h", std::to_string(displayHeight)},
+                         {"d_w", std::to_string(displayWidth)}, {"v_no", vNo},
+                         {"airVer", std::to_string(airVer())},  {"platform", "native"}}
+                .appendTo("https://" + domain + "/app_cm/300x250_disp_ver2.php");
 }
 
 AdZengamen::~AdZengamen() = default;

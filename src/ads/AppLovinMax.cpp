@@ -8,6 +8,7 @@
 #include "ads/VideoAdResult.h"
 #include "app/Main.h"
 #include "app/MainShori.h"
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/Stage.h"
@@ -272,7 +273,7 @@ void AppLovinMax::initSDK() {
     if (!idfa) return logInfo("initSDK() @ スキップ: IDFA を取得できていない。");
     if (!isCompletedApi) return logInfo("initSDK() @ スキップ: サーバーから AdUnitId を取得できていない。");
     if (!canRequestAds) return logInfo("initSDK() @ スキップ: 広告リクエストが許可されていない。");
-    logInfo("initSDK() @ SDK 初期化開始。IDFA: " + *idfa + ", IS: " + orNone(adUnitIdIS) +
+    logInfo("initSDK() @ SDK 初期化開始。IDFA: " + Log::mask(idfa) + ", IS: " + orNone(adUnitIdIS) +
             ", RV: " + orNone(adUnitIdRV) + ", BN: " + orNone(adUnitIdBN) + ", MR: " + orNone(adUnitIdMR));
     isInitializingSDK = true;
     std::unique_ptr<Extension> ext = extensionFactory() ? extensionFactory()() : defaultExtension();

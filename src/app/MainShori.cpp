@@ -320,7 +320,9 @@ void MainShori::initAfterOptIn() {
     if (firebase) firebase->initialize();
     if (tenjin && ump) tenjin->setOptInOut(ump->isConsentObtained());
     Main* app = Main::getInstance();
-    if (app && app->adManager) app->adManager->setup(idfa ? idfa->idfa() : "", ump ? ump->canRequestAds() : false);
+    // No identifier yet (or a failed fetch) is handed on as none, which keeps the ad SDK from starting.
+    if (app && app->adManager)
+        app->adManager->setup(idfa ? idfa->idfa() : std::nullopt, ump ? ump->canRequestAds() : false);
 }
 
 void MainShori::exit() {

@@ -202,7 +202,7 @@ FrameSequencePtr BitmapDataMaster::getBoxOpenAnimation(int size) {
 
 FrameSequencePtr BitmapDataMaster::getShichoHouseImage(int lv) {
     const char* op = "getShichoHouseImage";
-    if (!inRange(lv, 0, 13, op)) return nullptr;
+    if (!inRange(lv, 0, SHICHO_LV_MAX, op)) return nullptr;
     return cached(shichoHouse_, lv, [&] { return rasterise("Obj_99_" + num(lv), Walk::Still, false, false, op); });
 }
 

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "field/FrameSequence.h"
+#include "rules/MissionIcon.h"
 #include "runtime/BitmapData.h"
 
 namespace rt {
@@ -25,18 +26,20 @@ public:
     /// One cached picture (shared; never draw into or release it).
     using Picture = std::shared_ptr<rt::BitmapData>;
 
-    /// Mission-icon ids (the game state keeps one in each mission's genre).
-    static constexpr int MISSION_ICON_BUILD = 1;
-    static constexpr int MISSION_ICON_LOGIN = 2;
-    static constexpr int MISSION_ICON_VIDEO = 3;
-    static constexpr int MISSION_ICON_JINKOU = 4;
-    static constexpr int MISSION_ICON_HYOUBAN = 5;
-    static constexpr int MISSION_ICON_SHOJIKIN = 6;
-    static constexpr int MISSION_ICON_ZEISHU = 7;
-    static constexpr int MISSION_ICON_TAP = 8;
-    static constexpr int MISSION_ICON_FESTA = 9;
-    static constexpr int MISSION_ICON_AIRSHIP_ONE = 10;
-    static constexpr int MISSION_ICON_AIRSHIP_TWO = 11;
+    /// Mission-icon ids, as the game rules assign them to the missions (`MissionIcon`).
+    static constexpr int MISSION_ICON_BUILD = MissionIcon::BUILD;
+    static constexpr int MISSION_ICON_LOGIN = MissionIcon::LOGIN;
+    static constexpr int MISSION_ICON_VIDEO = MissionIcon::VIDEO;
+    static constexpr int MISSION_ICON_JINKOU = MissionIcon::JINKOU;
+    static constexpr int MISSION_ICON_HYOUBAN = MissionIcon::HYOUBAN;
+    static constexpr int MISSION_ICON_SHOJIKIN = MissionIcon::SHOJIKIN;
+    static constexpr int MISSION_ICON_ZEISHU = MissionIcon::ZEISHU;
+    static constexpr int MISSION_ICON_TAP = MissionIcon::TAP;
+    static constexpr int MISSION_ICON_FESTA = MissionIcon::FESTA;
+    static constexpr int MISSION_ICON_AIRSHIP_ONE = MissionIcon::AIRSHIP_ONE;
+    static constexpr int MISSION_ICON_AIRSHIP_TWO = MissionIcon::AIRSHIP_TWO;
+    /// The highest level whose mayor's house images the cache holds.
+    static constexpr int SHICHO_LV_MAX = 13;
 
     /// An empty cache of the application object; nothing is drawn yet.
     explicit BitmapDataMaster(Main* main);
@@ -72,7 +75,7 @@ public:
     FrameSequencePtr getBalloonAnimation();
     /// Box-opening clip "PB_Open_s", stepped then drawn, bounds per frame (size 0..2).
     FrameSequencePtr getBoxOpenAnimation(int size);
-    /// Mayor's house "Obj_99_lv" (0..13): every slot shows the clip's first state, first frame's rectangle.
+    /// Mayor's house "Obj_99_lv" (0..SHICHO_LV_MAX): every slot shows the clip's first state, first frame's rectangle.
     FrameSequencePtr getShichoHouseImage(int lv);
     /// Clip `clipName` drawn then stepped (frames 1..N) in the first frame's rectangle.
     FrameSequencePtr getAccessary(const std::string& clipName);

@@ -1,5 +1,6 @@
 #include "field/CityField.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Main.h"
@@ -167,7 +168,9 @@ void CityField::setFieldLv(int lv) {
     FIELD_OVER_LIM_Y = y1;
     restack();
     sichoBdHenkaFlg = 1;
-    if (main_->bitmapDataMaster) shichoFrames_ = main_->bitmapDataMaster->getShichoHouseImage(lv);
+    // Field levels above the cache's highest house level keep showing that level's house.
+    if (main_->bitmapDataMaster)
+        shichoFrames_ = main_->bitmapDataMaster->getShichoHouseImage(std::min(lv, BitmapDataMaster::SHICHO_LV_MAX));
 }
 
 CityField::Draw CityField::decide(const CellData& c) const {

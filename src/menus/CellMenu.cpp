@@ -29,17 +29,6 @@ constexpr const char* kPanels[] = {"normal", "special"};
 std::shared_ptr<rt::DisplayObjectContainer> box(const rt::MovieClip& panel) {
     return std::dynamic_pointer_cast<rt::DisplayObjectContainer>(panel.child("imgContainer"));
 }
-
-/// The whole part of `v`, after dropping the binary noise of a scaled decimal (0.29 x 100 is 29).
-long long wholePart(double v) {
-    return static_cast<long long>(std::trunc(std::round(v * 1e6) / 1e6));
-}
-
-std::string replaceFirst(std::string s, const std::string& key, const std::string& by) {
-    const auto at = s.find(key);
-    if (at != std::string::npos) s.replace(at, key.size(), by);
-    return s;
-}
 }  // namespace
 
 void CellMenu::registerArt() {
@@ -251,13 +240,12 @@ void CellMenu::refreshSpecial() {
         unit = "分の1";
     }
     const bool top = MAX_LEVEL <= OBJ_LEVEL;
-    const std::string before = std::to_string(wholePart(v)) + unit;
-    const std::string after = top ? "----" : std::to_string(wholePart(v + g)) + unit;
+    const std::string before = std::to_string(SpBuildingMasta::wholeValue(v)) + unit;
+    const std::string after = top ? "----" : std::to_string(SpBuildingMasta::wholeValue(v + g)) + unit;
     henkaSpecialReplace->replace({{"BEFORE", rt::Value(before)}, {"AFTER", rt::Value(after)}});
     auto btn = panel->clip("rankup_btn");
     btn->gotoAndStop(top ? 2 : 1);
-    panel->textField("effective_txt")
-        ->setHtmlText(replaceFirst(sp->getEffectString(OBJ_PATTERN), "REPLACE", std::to_string(wholePart(v))));
+    panel->textField("effective_txt")->setHtmlText(sp->getEffectString(OBJ_PATTERN, v));
     panel->clip("sizeMC")->gotoAndStop(sp->getObjectSizeX(OBJ_PATTERN) == 1 ? 1 : 2);
     RANKUP_COST = c->getSpRankupCost();
     btn->textField("cost_txt")->setHtmlText(top ? "----" : "×" + std::to_string(c->getSpRankupCost()));

@@ -27,12 +27,6 @@ constexpr int kSpecial = 4;
 // Steps between two refreshes; steps of a hold between two repeated requests (more than 3).
 constexpr int kReloadSteps = 10;
 constexpr int kHoldSteps = 3;
-
-std::string replaceAll(std::string s, const std::string& key, const std::string& value) {
-    for (size_t p = s.find(key); p != std::string::npos; p = s.find(key, p + value.size()))
-        s.replace(p, key.size(), value);
-    return s;
-}
 }  // namespace
 
 std::shared_ptr<ObjListMC> ObjListMC::create() {
@@ -122,6 +116,7 @@ void ObjListMC::updateNormal() {
     const int nokori = cell_->GROW_NOKORI_SEC();
     if (nokori > 0) {
         auto t = MyUtil::secToArray(nokori);
+        if (nokori / 3600 > 999) t[0] = "999";  // the row shows at most 999 hours, as the building menu
         timerReplace_->replace({{"HHH", rt::Value(t[0])}, {"MM", rt::Value(t[1])}, {"SS", rt::Value(t[2])}});
     } else {
         textField("timer_txt")->setText("");
@@ -149,10 +144,7 @@ void ObjListMC::updateSpecial() {
     const auto* sp = dynamic_cast<const SpBuildingMasta*>(pro->getFieldObjectMasta(kSpecial));
     double value = cell_->SP_VALUE();
     if (sp && sp->getEffectType(pat).find("COSTDOWN") != std::string::npos) value *= 100;
-    // The effect text shows the whole part; a tiny rounding error (0.1 x 100) must not drop a unit.
-    const double whole = std::trunc(value + (value >= 0 ? 1e-9 : -1e-9));
-    textField("spec_txt")
-        ->setHtmlText(replaceAll(sp ? sp->getEffectString(pat) : "", "REPLACE", MyUtil::numberFormat(whole)));
+    textField("spec_txt")->setHtmlText(sp ? sp->getEffectString(pat, value) : "");
     textField("timer_txt")->setText("");
     textField("star_txt")->setText(std::to_string(cell_->level()));
     auto up = clip("upgrade_btn");

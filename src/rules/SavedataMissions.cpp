@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "app/MyGameEvent.h"
-#include "field/BitmapDataMaster.h"
+#include "rules/MissionIcon.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "storage/BaseSharedObject.h"
@@ -11,13 +11,10 @@ namespace city {
 
 namespace {
 
-// Mission icon ids of the bitmap cache, by save index 0..9.
-using Icons = BitmapDataMaster;
-constexpr int MISSION_ICONS[] = {Icons::MISSION_ICON_SHOJIKIN,    Icons::MISSION_ICON_ZEISHU,
-                                 Icons::MISSION_ICON_BUILD,       Icons::MISSION_ICON_HYOUBAN,
-                                 Icons::MISSION_ICON_TAP,         Icons::MISSION_ICON_VIDEO,
-                                 Icons::MISSION_ICON_FESTA,       Icons::MISSION_ICON_LOGIN,
-                                 Icons::MISSION_ICON_AIRSHIP_ONE, Icons::MISSION_ICON_AIRSHIP_TWO};
+// Mission icon ids by save index 0..9.
+constexpr int MISSION_ICONS[] = {
+    MissionIcon::SHOJIKIN, MissionIcon::ZEISHU, MissionIcon::BUILD, MissionIcon::HYOUBAN,     MissionIcon::TAP,
+    MissionIcon::VIDEO,    MissionIcon::FESTA,  MissionIcon::LOGIN, MissionIcon::AIRSHIP_ONE, MissionIcon::AIRSHIP_TWO};
 
 }  // namespace
 

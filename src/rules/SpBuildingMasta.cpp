@@ -1,5 +1,8 @@
 #include "rules/SpBuildingMasta.h"
 
+#include <cmath>
+#include <string_view>
+
 #include "rules/MasterCell.h"
 #include "rules/Pro.h"
 
@@ -95,6 +98,17 @@ int SpBuildingMasta::getEffectAreaSize(int p) const {
 }
 std::string SpBuildingMasta::getEffectString(int p) const {
     return special(p) ? special(p)->string : std::string();
+}
+
+std::string SpBuildingMasta::getEffectString(int p, double value) const {
+    std::string s = getEffectString(p);
+    if (const size_t at = s.find("REPLACE"); at != std::string::npos)
+        s.replace(at, std::string_view("REPLACE").size(), std::to_string(wholeValue(value)));
+    return s;
+}
+
+long long SpBuildingMasta::wholeValue(double value) {
+    return static_cast<long long>(std::trunc(std::round(value * 1e6) / 1e6));
 }
 
 }  // namespace city

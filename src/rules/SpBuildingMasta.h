@@ -42,6 +42,11 @@ public:
     int getEffectAreaSize(int pattern) const;
     /// HTML description with the value slot "REPLACE".
     std::string getEffectString(int pattern) const;
+    /// The description with "REPLACE" replaced by `value` cut to a whole number (`wholeValue`).
+    std::string getEffectString(int pattern, double value) const;
+    /// An effect value cut to a whole number as the screens show it; the binary noise of a scaled
+    /// decimal does not cost a unit (0.29 x 100 is 29).
+    static long long wholeValue(double value);
 
 private:
     const SpecialData* special(int pattern) const;

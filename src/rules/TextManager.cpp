@@ -13,7 +13,9 @@ const std::array<const char*, 29> TextManager::MASTER_FILES = {
 TextManager::TextManager(std::string dir) : dir_(std::move(dir)) {}
 
 void TextManager::addFile(const std::string& fileName) {
-    textLoaderArr[fileName] = std::make_unique<TextLoader>(fileName, dir_);
+    auto& loader = textLoaderArr[fileName];
+    if (!loader) queued_.push_back(fileName);
+    loader = std::make_unique<TextLoader>(fileName, dir_);
 }
 
 std::string TextManager::getLoadText(const std::string& fileName) const {

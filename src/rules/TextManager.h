@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rules/TextLoader.h"
 
@@ -27,10 +28,13 @@ public:
     bool isAllLoaded() const;
     /// True when some read failed (that file will never complete).
     bool hasFailure() const;
+    /// The names added, in the order they were first queued.
+    const std::vector<std::string>& fileNames() const { return queued_; }
 
 private:
     std::string dir_;
     std::map<std::string, std::unique_ptr<TextLoader>> textLoaderArr;
+    std::vector<std::string> queued_;
 };
 
 }  // namespace city

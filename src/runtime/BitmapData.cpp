@@ -212,10 +212,15 @@ std::shared_ptr<BitmapData> BitmapData::clone() const {
 }
 
 bool BitmapData::savePng(const std::string& path) const {
-    if (!surface_) return false;
+    const std::string bytes = encodePng();
+    return !bytes.empty() && writeFileAtomic(path, bytes);
+}
+
+std::string BitmapData::encodePng() const {
     std::string bytes;
-    if (cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS) return false;
-    return writeFileAtomic(path, bytes);
+    if (!surface_ || cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+        return {};
+    return bytes;
 }
 
 }  // namespace rt

@@ -59,6 +59,11 @@ public:
     void dispose();
     /// Writes the picture to a PNG file; false on failure.
     bool savePng(const std::string& path) const;
+    /// The picture as PNG bytes; empty on failure.
+    std::string encodePng() const;
+    /// The picture as baseline JPEG bytes at `quality` (1..100), transparent parts over white; empty
+    /// on failure.
+    std::string encodeJpeg(int quality) const;
 
     /// The cairo surface (nullptr after dispose). Call markDirty() after writing it directly.
     cairo_surface_t* surface() const { return surface_; }

@@ -10,9 +10,9 @@ namespace rt {
 /// The simulated native side of the share-sheet extension. Supported on the iOS and Android profiles
 /// only. Opening the sheet records the share and, at the next pump, reports "share:complete" and then
 /// "share:closed" (level: activity type + "::" + error text). No other application is installed.
-/// Functions: "version", "isSupported", "initCore", "share" (text, picture "WxH" or "", link; answers
-/// "" when the sheet opened, else the error's message), "shareFile" (path, package, type, title,
-/// message; answers like "share"), "isInstalled" (package, scheme).
+/// Functions: "version", "isSupported", "initCore", "share" (text, picture as PNG bytes or "", link;
+/// answers "" when the sheet opened, else the error's message), "shareFile" (path, package, type,
+/// title, message; answers like "share"), "isInstalled" (package, scheme).
 class ShareNativeSide : public NativeSide {
 public:
     /// The extension id.
@@ -21,7 +21,7 @@ public:
     /// One opened sheet.
     struct Shared {
         std::string text;
-        std::string image;
+        std::string image;  ///< PNG bytes, "" without a picture
         std::string url;
     };
 

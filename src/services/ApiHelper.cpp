@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/Random.h"
 #include "frameloft/utility/Str.h"
 #include "runtime/Clock.h"
@@ -53,14 +54,34 @@ int ApiHelper::rndValue() {
     return static_cast<int>(std::floor(Random::next() * 1000));
 }
 
+std::string ApiHelper::logged(const std::string& address) const {
+    const size_t query = address.find('?');
+    if (secretFields.empty() || query == std::string::npos) return address;
+    std::string out = address.substr(0, query + 1);
+    size_t at = query + 1;
+    while (at <= address.size()) {
+        const size_t end = std::min(address.find('&', at), address.size());
+        const std::string piece = address.substr(at, end - at);
+        const size_t eq = piece.find('=');
+        const std::string name = rt::HttpForm::percentDecode(piece.substr(0, eq));
+        if (eq != std::string::npos && std::find(secretFields.begin(), secretFields.end(), name) != secretFields.end())
+            out += piece.substr(0, eq + 1) + Log::mask(rt::HttpForm::percentDecode(piece.substr(eq + 1)));
+        else
+            out += piece;
+        if (end < address.size()) out += '&';
+        at = end + 1;
+    }
+    return out;
+}
+
 void ApiHelper::setDelays(int timeoutSec, double retryDelaySec) {
     if (timeoutTimer) timeoutTimer->setDelay(std::max<int64_t>(1, static_cast<int64_t>(timeoutSec) * 1000));
     if (retryTimer) retryTimer->setDelay(std::max<int64_t>(1, static_cast<int64_t>(retryDelaySec * 1000)));
 }
 
 void ApiHelper::setUrl(const std::string& u, bool retry, int timeoutSec, double retryDelaySec, bool addRnd) {
-    logDebug("setUrl() @ url: " + u + ", retry: " + boolText(retry) + ", timeoutSec: " + std::to_string(timeoutSec) +
-             ", retryDelaySec: " + Str::numberText(retryDelaySec));
+    logDebug("setUrl() @ url: " + logged(u) + ", retry: " + boolText(retry) +
+             ", timeoutSec: " + std::to_string(timeoutSec) + ", retryDelaySec: " + Str::numberText(retryDelaySec));
     url = u;
     enableRetry = retry;
     isEnabledAddRnd = addRnd;
@@ -89,7 +110,7 @@ void ApiHelper::setData(const std::string& data) {
 }
 
 void ApiHelper::setCustomURLRequest(const rt::HttpRequest& r, bool retry, int timeoutSec, double retryDelaySec) {
-    logDebug("setCustomURLRequest() @ url: " + r.url + ", retry: " + boolText(retry) +
+    logDebug("setCustomURLRequest() @ url: " + logged(r.url) + ", retry: " + boolText(retry) +
              ", timeoutSec: " + std::to_string(timeoutSec) + ", retryDelaySec: " + Str::numberText(retryDelaySec));
     if (isDisposed) return;
     urlRequest = std::make_unique<rt::HttpRequest>(r);
@@ -171,7 +192,7 @@ void ApiHelper::request() {
         address += (address.find('?') != std::string::npos ? "&rnd=" : "?rnd=") + std::to_string(rndValue());
     urlRequest->url = address;
     urlRequest->timeoutMs = timeoutTimer->delay() + kTransportSlackMs;
-    logDebug("request() @ url: " + address);
+    logDebug("request() @ url: " + logged(address));
     isRequestProcessing = true;
     lastRequestTime = rt::wallTimeMs();
     transferId_ = urlLoader->send(

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/SystemBaseClass.h"
 #include "runtime/HttpClient.h"
@@ -39,6 +40,8 @@ public:
     SuccessHandler successHandler;
     /// Called once per failed attempt (not for aborted ones).
     ErrorHandler errorHandler;
+    /// Query fields whose values the address lines of the log show only masked (`Log::mask`).
+    std::vector<std::string> secretFields;
 
     /// Sets the base address and the switches, and zeroes the retry count; sends nothing.
     void setUrl(const std::string& url, bool retry = true, int timeoutSec = 10, double retryDelaySec = 10,
@@ -112,6 +115,7 @@ private:
     void closeChannel();
     void onTransport(const rt::HttpResponse& response);
     void setDelays(int timeoutSec, double retryDelaySec);
+    std::string logged(const std::string& address) const;
 
     std::optional<std::string> url;
     bool enableRetry = true;

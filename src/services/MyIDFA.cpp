@@ -2,16 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/ExtensionDescriptor.h"
 #include "runtime/StatusEvent.h"
 #include "services/TrackingDesktopSide.h"
 
 namespace city {
-
-namespace {
-const std::string kNone;
-}
 
 MyIDFA::MyIDFA(bool enableDebugLog, IFLogger* logger) : SystemBaseClass("MyIDFA", enableDebugLog, logger) {
     if (Device::isWindows()) TrackingDesktopSide::installIfAbsent();
@@ -27,8 +24,8 @@ MyIDFA::~MyIDFA() {
     if (context_) context_->dispose();
 }
 
-const std::string& MyIDFA::idfa() const {
-    return _idfa ? *_idfa : kNone;
+const std::optional<std::string>& MyIDFA::idfa() const {
+    return _idfa;
 }
 
 std::string MyIDFA::authorisationStatus() {
@@ -108,7 +105,7 @@ void MyIDFA::getIDFA(std::function<void()> callback) {
                         limited = j["isLimitAdTrackingEnabled"];
                 }
                 _idfa = id;
-                logInfo("getIDFA() @ IDFA: " + id);
+                logInfo("getIDFA() @ IDFA: " + Log::mask(id));
                 logDebug(std::string("ユーザーが限定的な広告トラッキングを行っているかどうか: ") +
                          (limited ? "true" : "false"));
             } else if (e.code == EV_IDFA_ERROR) {

@@ -35,8 +35,8 @@ public:
     explicit MyIDFA(bool enableDebugLog = false, IFLogger* logger = nullptr);
     ~MyIDFA() override;
 
-    /// The identifier of the last fetch; empty while none is held (see `hasIDFA`).
-    const std::string& idfa() const;
+    /// The identifier of the last fetch; none until a fetch succeeds and again after a failed one.
+    const std::optional<std::string>& idfa() const;
     /// The status is authorised.
     bool hasAuthorisation() { return authorisationStatus() == STATUS_AUTHORIZED; }
     /// The extension's current status text.

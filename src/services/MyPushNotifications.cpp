@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Main.h"
+#include "frameloft/core/Log.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/ExtensionDescriptor.h"
@@ -107,6 +108,16 @@ rt::ExtensionValue MyPushNotifications::callExt(const char* fn, std::vector<rt::
     return context_ ? context_->call(fn, args) : rt::ExtensionValue();
 }
 
+void MyPushNotifications::setDebugLogEnabled() {
+    SystemBaseClass::setDebugLogEnabled();
+    if (apiHelper) apiHelper->setDebugLogEnabled();
+}
+
+void MyPushNotifications::setDebugLogDisabled() {
+    SystemBaseClass::setDebugLogDisabled();
+    if (apiHelper) apiHelper->setDebugLogDisabled();
+}
+
 void MyPushNotifications::initialize(bool notificationsWhenActive, bool sandboxMode) {
     if (!isSupportedPlatform) {
         logInfo("init() @ この端末はサポートされていません。");
@@ -115,6 +126,7 @@ void MyPushNotifications::initialize(bool notificationsWhenActive, bool sandboxM
     logDebug(std::string("init() @ 初期化開始。notificationsWhenActive: ") +
              (notificationsWhenActive ? "true" : "false") + ", sandboxMode: " + (sandboxMode ? "true" : "false"));
     apiHelper = std::make_unique<ApiHelper>("MyPushNotifications_API", isEnabledDebugLog);
+    apiHelper->secretFields = {"token", "old_token"};
     apiHelper->successHandler = [this](const std::string& answer) {
         logDebug("apiSuccessHandler() @ 取得データ => " + answer);
         setForDB("System.FCMTokenSentAt", toDateText(rt::wallTimeMs()), true);
@@ -236,12 +248,12 @@ void MyPushNotifications::onStatus(const std::string& code, const std::string& l
     const nlohmann::json j = nlohmann::json::parse(level, nullptr, false);
     const std::string details = "code: " + field(j, "errorCode") + ", data: " + field(j, "data");
     if (code == "registration_changed") {
-        logInfo("registrationChangedHandler() @ トークン更新。token: " + level);
+        logInfo("registrationChangedHandler() @ トークン更新。token: " + Log::mask(level));
         tokenUpdateCheck(level);
     } else if (code == "registering") {
         logInfo("registeringHandler() @ サービス登録開始...");
     } else if (code == "registration_succeeded") {
-        logInfo("registerSuccessHandler() @ サービス登録成功。token: " + level);
+        logInfo("registerSuccessHandler() @ サービス登録成功。token: " + Log::mask(level));
         listeningRegistration_ = false;
         serviceRegistering = false;
         serviceRegistered = true;
@@ -278,7 +290,7 @@ void MyPushNotifications::tokenUpdateCheck(const std::string& newToken) {
         sentText.isNullish() ? std::optional<int64_t>(defaultSentAt()) : fromDateText(sentText.toString());
     const int64_t now = rt::wallTimeMs();
     const std::optional<int64_t> elapsed = sentAt ? std::optional<int64_t>(now - *sentAt) : std::nullopt;
-    logDebug("tokenUpdateCheck() @ newToken: " + newToken + ", oldToken: " + oldToken.value_or("null") +
+    logDebug("tokenUpdateCheck() @ newToken: " + Log::mask(newToken) + ", oldToken: " + Log::mask(oldToken) +
              ", now: " + toDateText(now) + ", sentAt: " + (sentAt ? toDateText(*sentAt) : "null") +
              ", elapsedTime: " + (elapsed ? std::to_string(*elapsed) : "NaN"));
     bool send = false;
@@ -297,10 +309,9 @@ void MyPushNotifications::tokenUpdateCheck(const std::string& newToken) {
 void MyPushNotifications::sendToken(const std::string& token, const std::optional<std::string>& oldToken) {
     logInfo("sendToken() @ トークン送信");
     if (!apiHelper || !main) return;
-    std::string url =
-        baseUrl + "?app_id=" + std::to_string(main->appID) + "&os=" + os + "&env=" + env + "&token=" + token;
-    if (oldToken && !oldToken->empty() && *oldToken != token) url += "&old_token=" + *oldToken;
-    apiHelper->setUrl(url);
+    rt::HttpForm query{{"app_id", std::to_string(main->appID)}, {"os", os}, {"env", env}, {"token", token}};
+    if (oldToken && !oldToken->empty() && *oldToken != token) query.add("old_token", *oldToken);
+    apiHelper->setUrl(query.appendTo(baseUrl));
     apiHelper->setMethod("POST");
     apiHelper->sendRequest();
 }

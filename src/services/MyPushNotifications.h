@@ -61,6 +61,10 @@ public:
     void openDeviceSettings();
     /// Unsubscribes, disposes the HTTP client and forgets both callbacks; a second call does nothing.
     void dispose() override;
+    /// Debug logging on, for the service and its HTTP client.
+    void setDebugLogEnabled() override;
+    /// Debug logging off, for the service and its HTTP client.
+    void setDebugLogDisabled() override;
 
     /// True once set up.
     bool isInitialized() const { return initialized; }

@@ -4,15 +4,22 @@
 #include "app/MainShori.h"
 #include "frameloft/utility/Device.h"
 #include "runtime/ExtensionContext.h"
+#include "runtime/Files.h"
 #include "runtime/ShareNativeSide.h"
 #include "runtime/StatusEvent.h"
 
 namespace city {
 
 namespace {
+/// How a log line names a picture: its size.
 std::string pictureText(const std::shared_ptr<rt::BitmapData>& img) {
     return img ? std::to_string(img->width()) + "x" + std::to_string(img->height()) : "";
 }
+/// The picture as it crosses to the native side: PNG bytes, or "" for none.
+std::string pictureBytes(const std::shared_ptr<rt::BitmapData>& img) {
+    return img ? img->encodePng() : "";
+}
+constexpr const char* kInstagramFile = "image.igo";
 }  // namespace
 
 MyShare::MyShare(bool enableDebugLog) : SystemBaseClass("MyShare", enableDebugLog) {
@@ -65,8 +72,10 @@ void MyShare::shareStrImage(const std::string& msg, std::shared_ptr<rt::BitmapDa
 }
 
 void MyShare::openSheet(const std::string& text, const std::shared_ptr<rt::BitmapData>& img, const std::string& url) {
-    const std::string failure =
-        context_ ? context_->call("share", {text, pictureText(img), url}).asText() : "no share extension";
+    afterOpening(context_ ? context_->call("share", {text, pictureBytes(img), url}).asText() : "no share extension");
+}
+
+void MyShare::afterOpening(const std::string& failure) {
     if (failure.empty()) return;
     logError("toShare でERROR発生");
     logError(failure);
@@ -75,7 +84,7 @@ void MyShare::openSheet(const std::string& text, const std::shared_ptr<rt::Bitma
 }
 
 void MyShare::shareImage(std::shared_ptr<rt::BitmapData> img) {
-    if (context_) context_->call("share", {"", pictureText(img), ""});
+    if (context_) context_->call("share", {"", pictureBytes(img), ""});
 }
 
 bool MyShare::isInstagram() const {
@@ -84,10 +93,27 @@ bool MyShare::isInstagram() const {
 }
 
 void MyShare::shareInstagram(std::shared_ptr<rt::BitmapData> img) {
-    (void)img;
+    if (!isSupportedPlatform) {
+        logInfo("shareInstagram() @ この端末はサポートされていません。");
+        return;
+    }
     if (!isInstagram()) return;
-    // Sharing to the photo application needs a JPEG file of the picture, which this runtime cannot encode.
-    logWarning("shareInstagram() @ この端末はサポートされていません。");
+    const std::string jpeg = img ? img->encodeJpeg(100) : "";
+    if (jpeg.empty()) {
+        logError("shareInstagram() @ 画像を JPEG にできません。");
+        return;
+    }
+    const std::filesystem::path file = rt::Files::storageDir() / kInstagramFile;
+    const auto written = rt::Files::writeBytes(
+        file, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(jpeg.data()), jpeg.size()));
+    if (!written) {
+        logError("shareInstagram() @ " + file.string() + " に書けません: " + written.message);
+        return;
+    }
+    if (MainShori* hub = MainShori::instance()) hub->deactivate();
+    afterOpening(
+        context_->call("shareFile", {file.string(), "com.instagram.ios", "com.instagram.exclusivegram", "", ""})
+            .asText());
 }
 
 void MyShare::_send_for_movie(const std::string&, const std::string&) {

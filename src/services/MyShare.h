@@ -32,7 +32,8 @@ public:
                        const std::string& _url = "");
     /// Opens the sheet with the picture alone (no support test, no pause).
     void shareImage(std::shared_ptr<rt::BitmapData> _img);
-    /// Shares the picture to the photo-sharing application on iOS when it is installed.
+    /// On iOS with the photo-sharing application installed: the picture as a JPEG (quality 100) in
+    /// "image.igo" of the storage directory, a program pause and the sheet for that file.
     void shareInstagram(std::shared_ptr<rt::BitmapData> _img);
     /// Not in use: logs a warning.
     void _send_for_movie(const std::string& _msg, const std::string& _url = "");
@@ -47,6 +48,8 @@ public:
 private:
     void onStatus(const std::string& code, const std::string& level);
     void openSheet(const std::string& text, const std::shared_ptr<rt::BitmapData>& img, const std::string& url);
+    /// Logs a sheet that failed to open (`failure` not empty) and ends the program pause it started.
+    void afterOpening(const std::string& failure);
 
     std::shared_ptr<rt::ExtensionContext> context_;
     rt::EventDispatcher::ListenerId statusListener_ = 0;

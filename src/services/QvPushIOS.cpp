@@ -86,7 +86,7 @@ void QvPushIOS::_regist(std::function<void()> completionCallback) {
 }
 
 void QvPushIOS::tokenHandler(const std::string& token) {
-    info("tokenHandler() @ token: " + token);
+    info("tokenHandler() @ token: " + Log::mask(token));
     const rt::HttpForm form{
         {"registration_id", token}, {"app_id", app_id_}, {"client_id", client_id_}, {"apn_div", apn_div_.value_or("")}};
     const std::string url = ApiHelper::serverUrl(domain_, "/APN/regist.php?" + form.encode());

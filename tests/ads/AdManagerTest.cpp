@@ -222,7 +222,7 @@ TEST_F(AdManagerTest, ARewardedRequestWaitsUpToThirtySecondsForAVideo) {
 }
 
 TEST_F(AdManagerTest, InterstitialConditionsResetAndCount) {
-    start();
+    AppTest::start();  // the clock stays at the start-up
     EXPECT_EQ(ads().getLastInterSec(), 0);
     advance(125000, 1000);
     ads().addSceneChangeCnt();

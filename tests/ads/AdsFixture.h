@@ -10,7 +10,8 @@ namespace testsupport {
 
 /// The application with a scripted mediation extension: the unit-id request answers `unitReply` at
 /// once (the four Android/desktop ids "IS", "RV", "BN", "MR" by default). `start()` runs the
-/// start-up, whose opt-in completion starts the SDK.
+/// start-up and the second until the simulated advertising identifier arrives, whose opt-in
+/// completion starts the SDK.
 class AdsTest : public AppTest {
 protected:
     AdsTest() {
@@ -24,6 +25,10 @@ protected:
         stop();
         city::AppLovinMax::setExtensionFactory({});
         city::AppLovinMax::setUnitIdSender({});
+    }
+    void start(const rt::DeviceProfile& profile = rt::DeviceProfile::desktop()) {
+        AppTest::start(profile);
+        advance(1000);
     }
     city::AdManager& ads() { return *app->adManager; }
     city::AppLovinMax& max() { return app->adManager->maxAd(); }

@@ -4,18 +4,79 @@
 #include "ads/AdsFixture.h"
 #include "ads/VideoAdResult.h"
 #include "runtime/DeviceProfile.h"
+#include "services/MyIDFA.h"
+#include "services/MyOptIn.h"
+#include "services/MyPushNotifications.h"
+#include "services/TenjinExtension.h"
+#include "services/UMP.h"
+#include "support/LogCapture.h"
+#include "support/ScriptedNativeSide.h"
 
 using city::AdManager;
 using city::VideoAdResult;
 using testsupport::AdsTest;
+using testsupport::ScriptedNativeSide;
 
 namespace {
 class AppLovinMaxTest : public AdsTest {};
+
+/// The real opt-in chain in front of the ad facade, on scripted native sides where a test installs them.
+class OptInAdsTest : public AdsTest {
+protected:
+    OptInAdsTest() { cleanNative(); }
+    ~OptInAdsTest() override {
+        stop();
+        cleanNative();
+    }
+    static void cleanNative() {
+        city::UMP::dispose();
+        city::TenjinExtension::service().dispose();
+        rt::clearNativeSides();
+    }
+};
 }  // namespace
+
+TEST_F(OptInAdsTest, OnTheDesktopTheSdkStartsWithTheSimulatedIdentifierOneSecondIn) {
+    AppTest::start();
+    EXPECT_TRUE(app->mainShori->optIn->optInCompleted) << "nothing to ask: the chain completed during start-up";
+    EXPECT_FALSE(ads().IDFA().has_value()) << "before the fetch the identifier is none, not empty";
+    EXPECT_FALSE(max().sdkInitialized());
+    advance(999);
+    EXPECT_FALSE(max().sdkInitialized());
+    advance(1);
+    EXPECT_EQ(ads().IDFA(), "dummy-idfa");
+    EXPECT_TRUE(max().sdkInitialized());
+    EXPECT_EQ(ext.count("initializeSdk"), 1);
+}
+
+TEST_F(OptInAdsTest, AFailedIdentifierFetchOnIosStartsNoSdk) {
+    auto push = ScriptedNativeSide::install(city::MyPushNotifications::EXTENSION_ID);
+    push->answer("isSupported", false);
+    auto tracking = ScriptedNativeSide::install(city::MyIDFA::EXTENSION_ID);
+    tracking->answer("isSupported", true);
+    tracking->answer("authorisationStatus", "authorized");
+    tracking->emitOn("getIDFA", {{"idfa_error", "no identifier"}});
+    auto ump = ScriptedNativeSide::install(city::UMP::EXTENSION_ID);
+    ump->answer("jp.quillmarsh.UMP.GetConsentStatus", 3);  // obtained
+    ump->answer("jp.quillmarsh.UMP.CanRequestAds", true);
+    ump->emitOn("jp.quillmarsh.UMP.RequestConsentInfoUpdate", {{"consent_info_update_success", ""}});
+    unitReply = "max_in_ios=IS&max_re_ios=RV&max_ban_ios=BN&max_rec_ios=MR";
+    testsupport::LogCapture log;
+    AppTest::start(rt::DeviceProfile::ios());
+    pump(6);  // the consent update ends, the empty chain completes, the fetch fails and completes it again
+    int completions = 0;
+    for (const auto& l : log.lines) completions += l.find("initAfterOptIn() @") != std::string::npos;
+    EXPECT_EQ(completions, 2);
+    EXPECT_FALSE(app->mainShori->idfa->hasIDFA());
+    EXPECT_FALSE(ads().IDFA().has_value());
+    EXPECT_FALSE(max().sdkInitialized());
+    EXPECT_EQ(ext.count("initializeSdk"), 0);
+    EXPECT_TRUE(log.has("initSDK() @ スキップ: IDFA を取得できていない。"));
+}
 
 TEST_F(AppLovinMaxTest, TheSdkStartsOnlyWithIdentifierIdsAndConsent) {
     start();
-    ASSERT_TRUE(max().sdkInitialized()) << "the opt-in completion gave an (empty) identifier and consent";
+    ASSERT_TRUE(max().sdkInitialized()) << "the opt-in completion gave the simulated identifier and consent";
     EXPECT_EQ(ext.count("initInterstitialAd IS"), 1);
     EXPECT_EQ(ext.count("initRewardedAd RV"), 1);
     EXPECT_EQ(ext.count("createBanner BN"), 1);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "ads/AdAppJisha.h"
 #include "ads/AdZengamen.h"
+#include "ads/Appjisha.h"
 #include "ads/WebViewFixture.h"
 #include "ads/Zengamen.h"
+#include "runtime/ClipLibrary.h"
+#include "runtime/HttpForm.h"
 #include "runtime/MouseEvent.h"
 
 using city::AdZengamen;
@@ -47,6 +51,28 @@ TEST_F(ZengamenTest, PageUrlCarriesThePageSizeOfTheScreen) {
     EXPECT_NE(url.find("&platform=native"), std::string::npos);
     rt::DeviceProfile::setCurrent(rt::DeviceProfile::ios(1536, 2048));
     EXPECT_NE(make()->adZengamen->adUrl.find("d_h=960&d_w=720"), std::string::npos);
+}
+
+TEST_F(ZengamenTest, BothInHousePagesEncodeTheVersionAsOneField) {
+    const std::string version = "1.2&v_no=9 +";
+    auto lib = rt::ClipLibrary::current();
+    auto z = Zengamen::create(root.get(), stage_.get(), "app.example", 106, version);
+    auto w =
+        city::Appjisha::create(root.get(), stage_.get(), "app.example", 106, version, 1, lib->bitmap("JishaHaikei"),
+                               lib->bitmap("JishaCloseBtn"), lib->bitmap("JishaTitle"));
+    for (const std::string& url : {z->adZengamen->adUrl, w->adAppJisha->adUrl}) {
+        SCOPED_TRACE(url);
+        const auto fields = rt::HttpForm::parse(url.substr(url.find('?') + 1));
+        int versions = 0;
+        for (const auto& [name, value] : fields) {
+            if (name != "v_no") continue;
+            ++versions;
+            EXPECT_EQ(value, version);
+        }
+        EXPECT_EQ(versions, 1);
+        EXPECT_EQ(fields.back().first, "platform");
+    }
+    w->_remove();
 }
 
 TEST_F(ZengamenTest, AUsablePageShowsTheFrameAndTheCloseButtonCloses) {

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "app/AppFixture.h"
 #include "app/SystemBaseClass.h"
 #include "frameloft/core/IFLogger.h"
+#include "frameloft/core/Log.h"
 #include "storage/BaseSharedObject.h"
 #include "support/LogCapture.h"
 
@@ -55,6 +59,18 @@ private:
     }
 };
 }  // namespace
+
+TEST(CoreBase, SecretsAreLoggedAsTheirLengthAndAShortTail) {
+    struct Case {
+        std::optional<std::string> secret;
+        const char* shown;
+    };
+    for (const Case& c :
+         {Case{std::nullopt, "null"}, Case{std::string(), "**** (0)"}, Case{std::string("abcdefgh"), "**** (8)"},
+          Case{std::string("abcdefghi"), "****fghi (9)"}, Case{std::string("トークン12345"), "****2345 (9)"},
+          Case{std::string("123456789あいう"), "****9あいう (12)"}})
+        EXPECT_EQ(city::Log::mask(c.secret), c.shown) << c.secret.value_or("none");
+}
 
 TEST(CoreBase, ASinkGetsTheMessageAndTheLogName) {
     testsupport::LogCapture log;

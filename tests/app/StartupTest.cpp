@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "ads/InterAdMC.h"
 #include "app/AppFixture.h"
 #include "rules/Pro.h"
+#include "rules/Savedata.h"
+#include "rules/TextManager.h"
 #include "runtime/Bitmap.h"
 #include "storage/BaseSharedObject.h"
 #include "support/LogCapture.h"
@@ -53,6 +56,30 @@ TEST_F(AppTest, StartsInItsFixedOrderAndShowsTheTitle) {
     EXPECT_TRUE(app->sceneController->loading->isShown());  // fading in
     frames(8);
     EXPECT_FALSE(app->sceneController->loading->isShown());
+}
+
+// The fixed order, seen where a step depends on one before it, and the queue of the master texts.
+TEST_F(AppTest, EachStepFindsWhatTheStepsBeforeItMadeAndTheTextsAreQueuedInOrder) {
+    start();
+    const double closeY = app->adManager->interAdScreen()->findChild("close_btn")->y();
+    std::vector<std::string> queued(city::TextManager::MASTER_FILES.begin(), city::TextManager::MASTER_FILES.end());
+    EXPECT_EQ(app->textManager->fileNames(), queued);
+    EXPECT_EQ(queued.front(), "1jutakuElem.txt");
+    EXPECT_EQ(queued[5], "1jutakuHouchi.txt");
+    EXPECT_EQ(queued[13], "fieldLvElem.txt");
+    EXPECT_EQ(queued.back(), "SpecialNews.txt");
+    // A main store left in the old key format: the key migration sees it only when the stores are open.
+    app->so->data["system_qm_user_id"] = "abcdefghABCDEFGH";
+    app->so->data["System.MigrationNo"] = 0;
+    app->so->flush();
+    stop();
+
+    start(rt::DeviceProfile::ios(750, 1334));  // 150 units taller than the stage
+    EXPECT_EQ(app->so->data.get("System.QMUserId").toString(), "abcdefghABCDEFGH");
+    EXPECT_EQ(app->so->data.get("System.MigrationNo").toInt(), 1);
+    // The rules object existed when the static interstitial was made: its parts sit half the extra lower.
+    EXPECT_DOUBLE_EQ(app->adManager->interAdScreen()->findChild("close_btn")->y(), closeY + 75);
+    EXPECT_FALSE(app->savedata) << "the game state waits for the covered screen";
 }
 
 TEST_F(AppTest, LaterStartsKeepTheFirstLaunchFlags) {

@@ -143,3 +143,47 @@ TEST_F(BitmapDataMasterTest, DisposingUnusedSequencesKeepsEveryCachedPicture) {
 }
 
 }  // namespace
+
+namespace {
+/// Pixels that show anything, and the first row holding one (the height when none does).
+int shownPixels(const rt::BitmapData& b) {
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) n += (b.getPixel32(x, y) >> 24) != 0;
+    return n;
+}
+int topRow(const rt::BitmapData& b) {
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if ((b.getPixel32(x, y) >> 24) != 0) return y;
+    return b.height();
+}
+}  // namespace
+
+// The game's art. A one-shot effect keeps its last picture on screen until its owner stops it, and
+// the completion fanfare and the fireworks are never stopped, so their last pictures must be empty.
+TEST(EffectArt, OneShotEffectsEndOnAnEmptyPictureAndTheBalloonRises) {
+    rt::ClipLibrary::setCurrent(rt::ClipLibrary::load());
+    BitmapDataMaster cache(nullptr);
+    struct Case {
+        const char* name;
+        city::FrameSequencePtr seq;
+    };
+    for (const Case& c :
+         {Case{"Balloon", cache.getBalloonAnimation()}, Case{"FireWork1", cache.getFireWorkAnimation(1)},
+          Case{"FireWork2", cache.getFireWorkAnimation(2)}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.seq);
+        ASSERT_GE(c.seq->size(), 3u);
+        EXPECT_GT(shownPixels(*(*c.seq)[1]), 0);
+        EXPECT_EQ(shownPixels(*c.seq->back()), 0) << "the last picture is empty";
+    }
+    // The balloon's pictures keep one box through the per-frame cropping, so the rise stays in them.
+    const auto& balloon = *cache.getBalloonAnimation();
+    const auto& first = *balloon[1];
+    const auto& later = *balloon[balloon.size() - 3];
+    EXPECT_EQ(later.width(), first.width());
+    EXPECT_EQ(later.height(), first.height());
+    EXPECT_LT(topRow(later) + 100, topRow(first)) << "the balloon rose";
+    rt::ClipLibrary::setCurrent(nullptr);
+}

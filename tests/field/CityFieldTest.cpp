@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "field/BitmapDataMaster.h"
 #include "field/FieldFixture.h"
 #include "field/FieldObject.h"
 #include "field/FieldTile2x2.h"
@@ -66,6 +67,17 @@ TEST_F(FieldTest, FieldLevelOpensItsWindowAndNothingElse) {
     EXPECT_EQ(attachedCells(*field), 289);
     EXPECT_EQ(field->FIELD_UNDER_LIM_Y, 1);
     EXPECT_EQ(field->FIELD_OVER_LIM_Y, 17);
+}
+
+TEST_F(FieldTest, FieldLevelsAboveTheHighestHouseLevelKeepItsImages) {
+    for (int lv : {city::BitmapDataMaster::SHICHO_LV_MAX, city::BitmapDataMaster::SHICHO_LV_MAX + 1, 29}) {
+        SCOPED_TRACE(lv);
+        field->setFieldLv(lv);
+        field->reloadViewFieldData(true);
+        const auto& player = field->shichoCell->tile()->renderMC();
+        EXPECT_EQ(player->startFlg, 1);
+        EXPECT_GT(player->getBounds(player.get()).width, 0) << "the house is drawn";
+    }
 }
 
 TEST_F(FieldTest, RedrawMirrorsTheGridAndReappliedLevelLeavesTheHouse) {

@@ -155,6 +155,9 @@ TEST_F(ListPopTest, RankUpRequestsPassTheCostCheckOfTheRightCurrency) {
     tapOn(*row->clip("upgrade_btn"));
     run();
     EXPECT_EQ(list->rankupFlg, 0);
+    house->setGrowParams(0.1, 1200 * 3600 + 61);
+    row->update();
+    EXPECT_NE(text(*row, "timer_txt").find("999:01:01"), std::string::npos) << "capped at 999 hours";
 }
 
 TEST_F(ListPopTest, HoldingRankUpRepeatsEveryFourthStepUntilReleased) {
@@ -224,6 +227,9 @@ TEST_F(ListPopTest, RowRefreshOfSpecialBuildings) {
     sd->gem(10);
     row->update();
     EXPECT_EQ(row->enableFlg(), 1);
+    sp->setSpValue(1234.9);
+    row->update();
+    EXPECT_NE(text(*row, "spec_txt").find("1234"), std::string::npos) << "the value cut to a whole number";
     sp->setProperties(4, 1, 999);
     row->update();
     EXPECT_EQ(text(*row, "timer_txt"), "MAX");

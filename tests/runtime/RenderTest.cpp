@@ -15,7 +15,7 @@
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
-#include "runtime/TestScene.h"
+#include "support/TestScene.h"
 
 using namespace rt;
 

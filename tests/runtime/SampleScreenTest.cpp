@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"
@@ -29,11 +32,19 @@ int count(const rt::BitmapData& bd, int x0, int y0, int x1, int y1, const std::f
     return n;
 }
 
-// The sample dialog of the art folder, drawn headless: a dimmed screen, the panel with its title bar
-// and title, a Japanese line with a red word, and a button.
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sample dialog of the runtime tests' art (with the game's style sheet), drawn headless: a dimmed screen, the panel
+// with its title bar and title, a Japanese line with a red word, and a button.
 TEST(SampleScreenTest, DialogFromDataDrawsHeadless) {
     testsupport::LogCapture logs;
-    auto lib = rt::ClipLibrary::load();
+    auto lib = rt::ClipLibrary::fromJson(readText(std::string(POLKAMORE_TEST_DIR) + "/runtime/clips/sample.json"),
+                                         readText(rt::ClipLibrary::defaultFolder() + "/style.json"));
     auto stage = std::make_shared<rt::Stage>();
     auto dialog = lib->create("SampleDialog");
     dialog->setX(320);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "frameloft/utility/Device.h"
 #include "runtime/DeviceProfile.h"
 #include "services/MyIDFA.h"
@@ -31,13 +34,13 @@ TEST_F(MyIDFATest, EachFetchOverwritesTheIdentifierAndCallsBackOnce) {
         const char* code;
         const char* level;
         bool has, valid;
-        const char* idfa;
+        std::optional<std::string> idfa;
     };
     const Case cases[] = {
         {MyIDFA::EV_IDFA_COMPLETE, R"({"identifier":"A-1","isLimitAdTrackingEnabled":true})", true, true, "A-1"},
         {MyIDFA::EV_IDFA_COMPLETE, R"({"identifier":"00000000-0000-0000-0000-000000000000"})", true, false,
          MyIDFA::ZERO_IDFA},
-        {MyIDFA::EV_IDFA_ERROR, "denied", false, false, ""},
+        {MyIDFA::EV_IDFA_ERROR, "denied", false, false, std::nullopt},
     };
     MyIDFA idfa;
     for (const Case& c : cases) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "runtime/ApplicationDescriptor.h"
 #include "runtime/Clock.h"
@@ -78,6 +80,20 @@ TEST_F(PushAndroidTest, TheTokenIsUploadedWhenNewOrSevenDaysAfterTheLastUpload) 
         cleanNative();
         server.clearRequests();
     }
+}
+
+TEST_F(PushAndroidTest, TokensWithReservedCharactersTravelAsOneFieldEach) {
+    startWith("new&env=x+y/z");
+    app->so->data["System.FCMToken"] = std::string("old?token=1 2");
+    service().checkAuthStatusUpdate();
+    ASSERT_TRUE(until([&] { return !server.requests(kUpload).empty(); }));
+    const auto req = server.requests(kUpload)[0];
+    std::vector<std::string> names;
+    for (const auto& [name, value] : req.query) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"app_id", "os", "env", "token", "old_token", "rnd"}));
+    EXPECT_EQ(req.queryValue("env"), "production");
+    EXPECT_EQ(req.queryValue("token"), "new&env=x+y/z");
+    EXPECT_EQ(req.queryValue("old_token"), "old?token=1 2");
 }
 
 TEST_F(PushAndroidTest, AFailingUploadMakesThreeAttemptsAndKeepsTheLastUploadTime) {

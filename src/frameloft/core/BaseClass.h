@@ -22,9 +22,9 @@ public:
     /// Replaces the sink (nullptr removes it).
     void setLogger(IFLogger* logger) { this->logger = logger; }
     /// Switches debug logging on.
-    void setDebugLogEnabled() { isEnabledDebugLog = true; }
+    virtual void setDebugLogEnabled() { isEnabledDebugLog = true; }
     /// Switches debug logging off.
-    void setDebugLogDisabled() { isEnabledDebugLog = false; }
+    virtual void setDebugLogDisabled() { isEnabledDebugLog = false; }
 
     /// The log name.
     const std::string& logName() const { return name; }

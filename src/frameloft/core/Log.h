@@ -22,6 +22,10 @@ public:
     /// Writes "[className] <ERROR> text".
     static void logError(std::string_view className, std::string_view text);
 
+    /// What a log line shows of a secret (advertising identifier, push or device token): its length
+    /// in characters and, when it has more than 8, its last 4, e.g. "****c3d4 (36)"; "null" for none.
+    static std::string mask(const std::optional<std::string>& secret);
+
     /// An immutable log record (level, time in epoch milliseconds, message, optional name).
     class Record {
     public:

@@ -1,4 +1,4 @@
-#include "runtime/TestScene.h"
+#include "support/TestScene.h"
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"

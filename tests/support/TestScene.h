@@ -6,9 +6,9 @@
 
 namespace rt {
 
-/// A plain scene that exercises the runtime until the game's application object takes over:
-/// a margin colour beyond the stage, the stage area, a 3 x 3 field of isometric cells that change
-/// colour when tapped, a bitmap drawn with smoothing, a tinted circle and a square that turns each frame.
+/// A plain scene that exercises the runtime on its own: a margin colour beyond the stage, the stage area, a 3 x 3 field
+/// of isometric cells that change colour when tapped, a bitmap drawn with smoothing, a tinted circle and a square that
+/// turns each frame.
 class TestScene : public Sprite {
 public:
     TestScene();
