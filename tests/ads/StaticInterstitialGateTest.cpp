@@ -22,15 +22,6 @@ protected:
         frames(8);
         return n;
     }
-    /// A pause and a resume of the operating system's, `awayMs` apart.
-    void awayAndBack(int64_t awayMs = 1000) {
-        na.requestDeactivate();
-        pump();
-        clock_.advance(awayMs);
-        na.requestActivate();
-        pump();
-    }
-    rt::NativeApplication& na = rt::NativeApplication::instance();
     std::vector<std::string> starts, ends;
 };
 }  // namespace

@@ -15,6 +15,7 @@
 #include "frameloft/utility/Device.h"
 #include "runtime/DeviceProfile.h"
 #include "runtime/Files.h"
+#include "runtime/NativeApplication.h"
 #include "runtime/SharedObject.h"
 #include "scene/GameScene.h"
 #include "services/SysUtil.h"
@@ -79,6 +80,14 @@ protected:
             loop_.step();
             clock_.advance(1);
         }
+    }
+    /// A pause and a resume of the operating system's, `awayMs` apart.
+    void awayAndBack(int64_t awayMs = 1000) {
+        rt::NativeApplication::instance().requestDeactivate();
+        pump();
+        clock_.advance(awayMs);
+        rt::NativeApplication::instance().requestActivate();
+        pump();
     }
     /// A tap at a stage point, and the 1 ms deferral after it.
     void tap(double x, double y) {

@@ -62,7 +62,7 @@ TEST_F(SceneFlowTest, TheStartButtonChangesToTheGameBehindTheOverlay) {
     EXPECT_EQ(title->parent(), nullptr);
     EXPECT_FALSE(app->myClickManager->hitCheck(std::static_pointer_cast<TitleScene>(title)->findChild("movieMC").get()))
         << "the title's registrations were dropped";
-    EXPECT_EQ(app->myClickManager->size(), 17u * 17u) << "only the field's cells are registered";
+    EXPECT_EQ(app->myClickManager->size(), 17u * 17u + 17u) << "the field's cells and the HUD's 17 buttons";
     EXPECT_EQ(app->adManager->getLastInterChangeCnt(), 1);
     frames(8);
     app->showInterAd("Lvup");  // no interstitial is ready: no overlay at all

@@ -42,18 +42,19 @@ protected:
     cairo_surface_t* surface_ = nullptr;
 };
 
-constexpr uint32_t SKY = 0x9ED8F0, GRASS = 0xAED581;
+constexpr uint32_t SKY = 0x9ED8F0, GRASS = 0xAED581, PANEL = 0xFFF7E6;
 
 TEST_F(GameSceneFieldTest, TheFieldShowsTheMayorsHouseAtTheCentreAndADragPansIt) {
     auto game = enterGame();
     ASSERT_TRUE(game && game->myField && game->zoomHandler);
     EXPECT_EQ(game->myField->parent(), game->haikei.get());
     ASSERT_TRUE(game->shichoCell);
-    // The mayor's house (centre cell 9, 9) stands at the screen's centre; open grass beside it, sky above.
+    // The mayor's house (centre cell 9, 9) stands at the screen's centre; open grass beside it, sky around.
     EXPECT_NEAR(game->shichoCell->localToGlobal({0, 0}).x, 320, 1);
     EXPECT_NE(px(320, 505), SKY);
     EXPECT_NE(px(320, 505), GRASS);
-    EXPECT_EQ(px(320, 20), SKY);
+    EXPECT_EQ(px(320, 20), PANEL) << "the status bar stands at the top";
+    EXPECT_EQ(px(20, 700), SKY) << "beside the field, below the clouds";
     EXPECT_EQ(px(320 + 4 * 62, 515 + 8), GRASS) << "an open cell right of the house";
 
     // A drag on the background moves the field with the finger once the frames replay it.
