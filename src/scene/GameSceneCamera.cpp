@@ -32,6 +32,10 @@ void toTop(rt::DisplayObject& child) {
 
 }  // namespace
 
+int GameScene::firstSpawnCount() {
+    return MyUtil::xGetRandom(1, 20);
+}
+
 void GameScene::airshipSpawn_loop() {
     if (++airship_hassei_cnt < airship_hassei_time * 20) return;
     if (savedata) {

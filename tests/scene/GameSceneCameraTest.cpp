@@ -104,6 +104,12 @@ TEST_F(GameSceneCameraTest, ATappedShipPaysATicketOrAMinuteOfAutoTap) {
     EXPECT_DOUBLE_EQ(sd->airship2_lastTouchTime(), 2e12);
     EXPECT_EQ(game->autoTapFlg, 1);
     EXPECT_EQ(game->autoTapCount, 300) << "60 seconds, one tap every 4 frames";
+    game->TAP_VALUE = 1;
+    sd->money(0);
+    for (int i = 0; i < 1199; ++i) game->autoTap_loop();
+    EXPECT_DOUBLE_EQ(sd->money(), 299);
+    game->autoTap_loop();
+    EXPECT_DOUBLE_EQ(sd->money(), 300) << "the last of 300 taps on the 1,200th frame";
 }
 
 TEST_F(GameSceneCameraTest, ButtonZoomStepsBy0075BetweenItsLimits) {
@@ -134,31 +140,36 @@ TEST_F(GameSceneCameraTest, ButtonZoomStepsBy0075BetweenItsLimits) {
 TEST_F(GameSceneCameraTest, TheGlideBringsTheCellUnderTheMenuInEightOrFourSteps) {
     struct Case {
         const char* what;
-        int row, col, moving;
+        double offX, offY;  // where the cell starts, from the menu's point
+        int moving;
     };
     const Case cases[] = {
-        {"a cell high above moves the field down", 11, 11, 8},
-        {"a cell below moves the field up", 7, 7, 4},
+        {"80 px or more to move right", -80, 0, 8},
+        {"80 px or more to move down", 0, -200, 8},
+        {"a long way up and left", 300, 400, 4},
+        {"a short way right and down", -60, -40, 4},
     };
+    const int c = sd->CENTER_CELL;
+    const auto& view = field->getCellObject(c, c);
+    const rt::Point goal =
+        game->cell_menu ? rt::Point{game->cell_menu->x(), game->cell_menu->y() + 20} : rt::Point{320, 480};
     for (const Case& t : cases) {
         game->zoomHandler->setScale(1, 1);
-        field->setX(320);
-        field->setY(1200);
-        const auto& view = field->getCellObject(t.row, t.col);
-        const rt::Point goal =
-            game->cell_menu ? rt::Point{game->cell_menu->x(), game->cell_menu->y() + 20} : rt::Point{320, 480};
         const double h = view->getBounds(game.get()).height;
+        // Put the cell's origin at the case's offset from the menu point, less the glide's 0.44 h.
+        rt::Point p = city::MyUtil::getGlobalPoint(*view);
+        field->setX(field->x() + goal.x + t.offX - p.x);
+        field->setY(field->y() + goal.y + 0.44 * h + t.offY - p.y);
         clearSounds();
-        game->setMoveAssist(t.row, t.col, 1.3);
+        game->setMoveAssist(c, c, 1.3);
         EXPECT_TRUE(played("moveAssist")) << t.what;
         EXPECT_EQ(game->loop_num, t.moving) << t.what;
         int steps = 0;
-        const rt::Point start = city::MyUtil::getGlobalPoint(*view);
-        rt::Point last = start;
+        rt::Point last = city::MyUtil::getGlobalPoint(*view);
         while (game->moveAssistFlg == 1 && steps < 20) {
             game->moveAssist_loop();
             ++steps;
-            const rt::Point p = city::MyUtil::getGlobalPoint(*view);
+            p = city::MyUtil::getGlobalPoint(*view);
             if (game->moveAssistFlg == 1) {
                 EXPECT_NEAR(p.x - last.x, game->vx, 1e-6) << t.what;
                 EXPECT_NEAR(p.y - last.y, game->vy, 1e-6) << t.what;

@@ -3,6 +3,7 @@
 #include "SceneEditFixture.h"
 #include "rules/RankupTimeMasta.h"
 #include "rules/SpBuildingMasta.h"
+#include "runtime/TextField.h"
 
 using city::CellData;
 using city::GameScene;
@@ -368,6 +369,53 @@ TEST_F(GameSceneEditTest, PendingSpecialsShowTheirAreaUntilCleared) {
     EXPECT_EQ(cell(top + 3, left + 3).redFlg(), 0);
     game->stopAllRED();
     EXPECT_EQ(cell(top + 1, left + 1).redFlg(), 0);
+}
+
+}  // namespace
+}  // namespace sceneedit
+
+namespace sceneedit {
+namespace {
+
+TEST_F(GameSceneEditTest, ThePanelsShowThePendingTotalsAndTheSwitchesFollowThem) {
+    ASSERT_TRUE(game->statusMC && game->spStatusMC && game->setti_btn && game->setti_cancel_btn);
+    auto text = [](const std::shared_ptr<rt::MovieClip>& panel, const char* path) {
+        return panel->textField(std::string("_in.") + path)->text();
+    };
+    place(HOUSE, SMALL, top, left);
+    rt::TextField money;
+    money.setHtmlText(app->pro->getMoneyString(price(HOUSE, SMALL), true));
+    EXPECT_EQ(text(game->statusMC, "cost_txt"), money.text());
+    const std::string spec = text(game->statusMC, "spec_txt");
+    EXPECT_EQ(spec.rfind('+', 0), 0u) << spec;
+    EXPECT_NE(spec.find("人"), std::string::npos) << spec;
+    EXPECT_NE(spec.find("/5秒"), std::string::npos) << spec;
+
+    game->setti_btn_statusReload();
+    EXPECT_TRUE(game->setti_btn->visible());
+    EXPECT_TRUE(game->setti_cancel_btn->visible());
+    EXPECT_TRUE(game->statusMC->visible());
+    EXPECT_FALSE(game->spStatusMC->visible());
+    const int frame = game->setti_btn->currentFrame();
+    game->setti_btn_statusReload();
+    EXPECT_EQ(game->setti_btn->currentFrame(), frame) << "started once per change, not every frame";
+
+    game->setti_cancelFlg = 1;
+    game->toSettiCancel();
+    game->setti_btn_statusReload();
+    for (const auto& clip : {game->setti_btn, game->setti_cancel_btn, game->statusMC})
+        EXPECT_EQ(clip->currentFrame(), clip->frameOfLabel("closeFrame")) << clip->name();
+
+    // A special kind: its effect with the level-1 value, and the ticket total.
+    game->putCategolyNo = SPECIAL;
+    game->putPatternNo = 1;
+    game->statusMC_reload();
+    const std::string effect = text(game->spStatusMC, "effective_txt");
+    EXPECT_FALSE(effect.empty());
+    EXPECT_EQ(effect.find("REPLACE"), std::string::npos) << effect;
+    EXPECT_EQ(text(game->spStatusMC, "cost_txt"), "×0");
+    place(SPECIAL, 1, top, left);
+    EXPECT_EQ(text(game->spStatusMC, "cost_txt"), "×" + std::to_string(static_cast<int>(price(SPECIAL, 1))));
 }
 
 }  // namespace
