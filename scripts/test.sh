@@ -20,12 +20,16 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   FUZZ_BUILD="${FUZZ_BUILD_DIR:-build/fuzz}"
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOLKAMORE_FUZZ=ON >/dev/null
   cmake --build "$FUZZ_BUILD" -j "$JOBS"
+  # Inputs per target: the slow targets (files, databases, 29 master texts per input) run fewer, so that
+  # all runs together stay within about three minutes. FUZZ_RUNS overrides every count.
+  declare -A runs_of=([MasterTextFuzz]=500 [StoreFilesFuzz]=4000 [DownloadedDatabaseFuzz]=4000 [ClipDataFuzz]=8000)
   for src in fuzz/*.cpp; do
     name="$(basename "$src" .cpp)"
     corpus="fuzz/corpus/$name"
+    rm -rf "$FUZZ_BUILD/corpus-$name"
     mkdir -p "$FUZZ_BUILD/corpus-$name"
     echo "fuzz: $name"
-    if ! "$FUZZ_BUILD/$name" -runs="${FUZZ_RUNS:-20000}" -seed=1 -max_len=4096 \
+    if ! "$FUZZ_BUILD/$name" -runs="${FUZZ_RUNS:-${runs_of[$name]:-20000}}" -seed=1 -max_len=4096 \
         "$FUZZ_BUILD/corpus-$name" $( [ -d "$corpus" ] && echo "$corpus" ) >"$FUZZ_BUILD/$name.log" 2>&1; then
       echo "fuzz: $name FAILED"; tail -40 "$FUZZ_BUILD/$name.log"; status=1
     fi

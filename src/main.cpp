@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "app/Main.h"
+#include "frameloft/utility/Random.h"
 #include "runtime/Browser.h"
 #include "runtime/Files.h"
 #include "runtime/Player.h"
 #include "runtime/ProgramOptions.h"
-#include "runtime/RtLog.h"
 #include "services/SysUtil.h"
 
 int main(int argc, char** argv) {
@@ -28,8 +28,10 @@ int main(int argc, char** argv) {
     }
     // Only the window build opens the browser; off-screen runs only log the address.
     if (!parsed.options.headless) rt::Browser::setLaunchEnabled(true);
-    if (parsed.options.headless)
-        city::SysUtil::setUrlOpener([](const std::string& url) { rt::logLine("[SysUtil] openUrl() @ " + url); });
+    if (parsed.options.headless) city::SysUtil::setUrlOpener(city::SysUtil::logUrl);
+    // Off-screen runs replay: like their virtual clock, their random choices (clouds, airships, news)
+    // start from a fixed seed, so one script on one storage folder gives the same run every time.
+    if (parsed.options.headless) city::Random::seed(1);
     const std::shared_ptr<city::Main> app = city::Main::create(player.stage());
     return player.run();
 }

@@ -34,8 +34,9 @@ std::function<void(AppLovinMax&)>& unitIdSender() {
     return f;
 }
 
-/// Decodes "a=1&b=2" (values URL-encoded); false when an escape is malformed.
-bool decodeVariables(const std::string& text, std::map<std::string, std::string>& out) {
+}  // namespace
+
+bool AppLovinMax::decodeVariables(const std::string& text, std::map<std::string, std::string>& out) {
     auto unescape = [](const std::string& s, std::string& r) {
         r.clear();
         for (size_t i = 0; i < s.size(); ++i) {
@@ -75,6 +76,8 @@ bool decodeVariables(const std::string& text, std::map<std::string, std::string>
     }
     return true;
 }
+
+namespace {
 
 /// The default link: every call goes to the extension wrapper `Max`, every `MaxEvent` becomes a notice.
 class MaxLink final : public AppLovinMax::Extension {

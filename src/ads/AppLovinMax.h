@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -67,6 +68,9 @@ public:
     static void setExtensionFactory(ExtensionFactory factory);
     /// Replaces the unit-id request by a call of `send` (tests); an empty function restores HTTP.
     static void setUnitIdSender(std::function<void(AppLovinMax&)> send);
+    /// Decodes the ad-unit id reply "a=1&b=2" (URL-encoded, "+" a space) into `out`; false when an
+    /// escape is malformed.
+    static bool decodeVariables(const std::string& text, std::map<std::string, std::string>& out);
 
     /// The adapter's version, logged at construction.
     static constexpr const char* VERSION = "2.0.0.0";

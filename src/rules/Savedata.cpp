@@ -8,6 +8,7 @@
 #include "app/MyGameEvent.h"
 #include "app/MyUtil.h"
 #include "app/TextColor.h"
+#include "frameloft/core/Log.h"
 #include "rules/MoneyMission.h"
 #include "rules/Pro.h"
 #include "runtime/Clock.h"
@@ -254,12 +255,15 @@ void Savedata::writeFieldData() {
     }
 }
 
-void Savedata::_save(const std::string& /*label*/) {
+void Savedata::_save(const std::string& label) {
     setNum("lastTime", static_cast<double>(rt::wallTimeMs()));
     writeFieldData();
     write();
-    env_.game_so->flush();
-    env_.archive_so->flush();
+    // Both stores are flushed whatever the first answers; a store that was not saved is reported.
+    const bool gameSaved = env_.game_so->flush();
+    const bool archiveSaved = env_.archive_so->flush();
+    if (!gameSaved) Log::logError("Savedata", "_save() @ ゲームデータを保存できませんでした。(" + label + ")");
+    if (!archiveSaved) Log::logError("Savedata", "_save() @ 記録データを保存できませんでした。(" + label + ")");
     if (!houchiOn_ && getTutorialFlg() == 1) switchOnInterstitials();
     loop_cnt = 0;
     calcFieldSpec();

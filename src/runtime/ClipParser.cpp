@@ -34,6 +34,25 @@ std::optional<double> number(const Json& j, const char* key) {
     return v;
 }
 
+// Integers of the art: frame numbers and counts up to kMaxFrame, sizes up to kMaxSize.
+constexpr int kMaxFrame = 100000;
+constexpr int kMaxSize = 4096;
+
+// A JSON number as an integer in lo..hi (a fraction is cut off); anything else is refused with an error.
+std::optional<int> integerIn(const Json& v, const std::string& what, int lo, int hi, const Where& at) {
+    const double d = v.get<double>();
+    if (d >= lo && d < static_cast<double>(hi) + 1) return static_cast<int>(d);
+    at.error(what + " " + v.dump() + " is not a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+    return std::nullopt;
+}
+
+// Member `key` as an integer in lo..hi: nothing when absent or not a number, refused when out of range.
+std::optional<int> integer(const Json& j, const char* key, int lo, int hi, const Where& at) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return std::nullopt;
+    return integerIn(*it, std::string("\"") + key + "\"", lo, hi, at);
+}
+
 std::optional<bool> boolean(const Json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_boolean()) return std::nullopt;
@@ -123,7 +142,7 @@ std::vector<ClipShape> shapes(const Json& list, const ClipStyle& style, const Wh
 // Reads the transform members of a key (or of a layer without keys).
 ClipSymbol::Key key(const Json& j, const Where& at) {
     ClipSymbol::Key k;
-    k.frame = static_cast<int>(number(j, "frame").value_or(1));
+    k.frame = integer(j, "frame", 1, kMaxFrame, at).value_or(1);
     k.x = number(j, "x");
     k.y = number(j, "y");
     if (auto s = number(j, "scale")) k.scaleX = k.scaleY = s;
@@ -164,9 +183,9 @@ ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at
     t.height = number(j, "height").value_or(t.height);
     if (auto f = text(j, "font"); !f.empty()) t.format.font = f;
     if (auto s = j.find("size"); s != j.end()) {
-        if (s->is_number())
-            t.format.size = s->get<int>();
-        else if (s->is_string()) {
+        if (s->is_number()) {
+            if (auto n = integerIn(*s, "text size", 1, kMaxSize, at)) t.format.size = *n;
+        } else if (s->is_string()) {
             if (auto n = style.textSize(s->get<std::string>()))
                 t.format.size = *n;
             else
@@ -192,14 +211,15 @@ ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at
     return t;
 }
 
-bool gotoTarget(const Json& v, ClipSymbol::Action& a) {
+bool gotoTarget(const Json& v, ClipSymbol::Action& a, const Where& at) {
     if (v.is_string()) {
         a.label = v.get<std::string>();
         return !a.label.empty();
     }
     if (v.is_number_integer()) {
-        a.frame = v.get<int>();
-        return true;
+        auto frame = integerIn(v, "goto frame", 1, kMaxFrame, at);
+        a.frame = frame.value_or(1);
+        return frame.has_value();
     }
     return false;
 }
@@ -223,7 +243,7 @@ std::vector<ClipSymbol::Action> actions(const Json& list, const Where& at) {
             verb = text(item, "do");
             if (auto g = item.find("gotoAndPlay"); g != item.end()) {
                 a.verb = Verb::GotoAndPlay;
-                if (!gotoTarget(*g, a))
+                if (!gotoTarget(*g, a, at))
                     at.error("bad frame of gotoAndPlay");
                 else
                     out.push_back(a);
@@ -231,7 +251,7 @@ std::vector<ClipSymbol::Action> actions(const Json& list, const Where& at) {
             }
             if (auto g = item.find("gotoAndStop"); g != item.end()) {
                 a.verb = Verb::GotoAndStop;
-                if (!gotoTarget(*g, a))
+                if (!gotoTarget(*g, a, at))
                     at.error("bad frame of gotoAndStop");
                 else
                     out.push_back(a);
@@ -302,8 +322,8 @@ std::optional<ClipSymbol::Layer> layer(const Json& j, const ClipStyle& style, co
         at.error("a bitmap or symbol layer without a name");
         return std::nullopt;
     }
-    l.from = std::max(1, static_cast<int>(number(j, "from").value_or(1)));
-    l.to = static_cast<int>(number(j, "to").value_or(0));
+    l.from = integer(j, "from", 1, kMaxFrame, at).value_or(1);
+    l.to = integer(j, "to", 0, kMaxFrame, at).value_or(0);
     if (l.to > 0 && l.to < l.from) {
         at.error("\"to\" lies before \"from\"");
         l.to = l.from;
@@ -335,14 +355,19 @@ std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const C
     if (auto labels = j.find("labels"); labels != j.end()) {
         if (labels->is_object()) {
             for (const auto& [label, frame] : labels->items())
-                if (frame.is_number_integer()) s.labels.push_back({label, frame.get<int>()});
+                if (frame.is_number_integer())
+                    if (auto f = integerIn(frame, "label \"" + label + "\"", -kMaxFrame, kMaxFrame, at))
+                        s.labels.push_back({label, *f});
         } else if (labels->is_array()) {
             for (const auto& e : *labels) {
-                if (e.is_array() && e.size() == 2 && e[0].is_string() && e[1].is_number_integer())
-                    s.labels.push_back({e[0].get<std::string>(), e[1].get<int>()});
-                else if (e.is_object() && e.contains("name"))
-                    s.labels.push_back({text(e, "name"), static_cast<int>(number(e, "frame").value_or(1))});
-                else
+                if (e.is_array() && e.size() == 2 && e[0].is_string() && e[1].is_number_integer()) {
+                    const std::string name = e[0].get<std::string>();
+                    if (auto f = integerIn(e[1], "label \"" + name + "\"", -kMaxFrame, kMaxFrame, at))
+                        s.labels.push_back({name, *f});
+                } else if (e.is_object() && e.contains("name")) {
+                    if (auto f = integer(e, "frame", -kMaxFrame, kMaxFrame, at); f || !e.contains("frame"))
+                        s.labels.push_back({text(e, "name"), f.value_or(1)});
+                } else
                     at.error("bad label " + e.dump());
             }
         }
@@ -358,8 +383,10 @@ std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const C
     }
     if (auto stops = j.find("stops"); stops != j.end()) {
         for (double f : numbers(*stops)) {
-            const int frame = static_cast<int>(f);
-            if (frame < 1) continue;
+            if (f < 1) continue;
+            const auto stop = integerIn(Json(f), "stop", 1, kMaxFrame, at);
+            if (!stop) continue;
+            const int frame = *stop;
             s.actions[frame].push_back({});
             last = std::max(last, frame);
         }
@@ -371,7 +398,7 @@ std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const C
                 frame = std::stoi(frameText);
             } catch (...) {
             }
-            if (frame < 1) {
+            if (frame < 1 || frame > kMaxFrame) {
                 at.error("actions on a bad frame \"" + frameText + "\"");
                 continue;
             }
@@ -394,11 +421,11 @@ std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const C
         }
     }
     s.totalFrames = last;
-    if (auto frames = number(j, "frames")) {
+    if (auto frames = integer(j, "frames", 1, kMaxFrame, at)) {
         if (*frames < last)
             at.error("\"frames\" is less than the last frame used; " + std::to_string(last) + " kept");
         else
-            s.totalFrames = static_cast<int>(*frames);
+            s.totalFrames = *frames;
     }
     return s;
 }
@@ -436,8 +463,8 @@ bool ClipParser::parse(const std::string& json, const std::string& fileName, con
             }
             ClipBitmapSpec b;
             b.file = text(j, "file");
-            b.width = static_cast<int>(number(j, "width").value_or(0));
-            b.height = static_cast<int>(number(j, "height").value_or(0));
+            b.width = integer(j, "width", 0, kMaxSize, at).value_or(0);
+            b.height = integer(j, "height", 0, kMaxSize, at).value_or(0);
             if (auto sh = j.find("shapes"); sh != j.end()) b.shapes = shapes(*sh, style, at);
             if (b.file.empty() && (b.width <= 0 || b.height <= 0 || b.width > 4096 || b.height > 4096)) {
                 at.error("bitmap needs a file, or a width and height of 1 to 4096");

@@ -52,9 +52,16 @@ bool ClipStyle::parse(const std::string& json, std::string* error) {
             if (auto c = hexColor(value.get<std::string>())) colors_[name] = *c;
         }
     }
+    // Text sizes are whole numbers of 1 to 4096 points; others are left out.
+    auto textSize = [](const nlohmann::json& v) -> std::optional<int> {
+        if (!v.is_number()) return std::nullopt;
+        const double d = v.get<double>();
+        if (!(d >= 1 && d < 4097)) return std::nullopt;
+        return static_cast<int>(d);
+    };
     if (auto it = j.find("sizes"); it != j.end() && it->is_object()) {
         for (auto& [name, value] : it->items())
-            if (value.is_number()) sizes_[name] = value.get<int>();
+            if (auto n = textSize(value)) sizes_[name] = *n;
     }
     if (auto it = j.find("categories"); it != j.end() && it->is_object()) {
         for (auto& [key, value] : it->items()) {
@@ -67,7 +74,8 @@ bool ClipStyle::parse(const std::string& json, std::string* error) {
     }
     if (auto it = j.find("cornerRadius"); it != j.end() && it->is_number()) cornerRadius_ = it->get<double>();
     if (auto it = j.find("font"); it != j.end() && it->is_string()) font_ = it->get<std::string>();
-    if (auto it = j.find("textSize"); it != j.end() && it->is_number()) defaultTextSize_ = it->get<int>();
+    if (auto it = j.find("textSize"); it != j.end())
+        if (auto n = textSize(*it)) defaultTextSize_ = *n;
     if (auto it = j.find("textColor"); it != j.end() && it->is_string())
         if (auto c = color(it->get<std::string>())) defaultTextColor_ = *c;
     return true;

@@ -81,6 +81,9 @@ Files::Written failed(Files::Step step, std::string_view what, int err) {
     return {step, std::string(what) + ": " + errorText(err)};
 }
 
+// The temporary file of an atomic write of `target`: "." + its name + "." + six random characters.
+constexpr std::string_view kTmpSuffix = ".XXXXXX";
+
 Files::Written atomicWrite(const fs::path& target, std::span<const uint8_t> bytes) {
     const Files::Step injected = takeInjectedFailure();
     if (target.empty() || !target.has_filename()) return {Files::Step::Open, "not a file path"};
@@ -88,7 +91,7 @@ Files::Written atomicWrite(const fs::path& target, std::span<const uint8_t> byte
     if (!makeDirectories(dir)) return failed(Files::Step::Open, "cannot create " + dir.string(), errno);
 
     std::string tmpName(".");
-    tmpName.append(target.filename().string()).append(".XXXXXX");
+    tmpName.append(target.filename().string()).append(kTmpSuffix);
     std::string tmp = (dir / tmpName).string();
     int fd = -1;
     if (!attempt(Files::Step::Open, injected, [&] { return (fd = ::mkostemp(tmp.data(), O_CLOEXEC)) >= 0; }))
@@ -204,6 +207,24 @@ bool Files::remove(const fs::path& path) {
     if (::unlink(path.c_str()) != 0) return false;
     syncDirectory(path.parent_path().empty() ? fs::path(".") : path.parent_path());
     return true;
+}
+
+int Files::removeTemporaries(const fs::path& target) {
+    if (!target.has_filename()) return 0;
+    const fs::path dir = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    const std::string prefix = "." + target.filename().string() + ".";
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() == prefix.size() + kTmpSuffix.size() - 1 && name.compare(0, prefix.size(), prefix) == 0 &&
+            it->is_regular_file(ec))
+            stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& p : stale) removed += ::unlink(p.c_str()) == 0 ? 1 : 0;
+    if (removed > 0) syncDirectory(dir);
+    return removed;
 }
 
 Files::Written Files::copy(const fs::path& from, const fs::path& to, bool overwrite) {

@@ -74,6 +74,9 @@ public:
     static std::optional<uint64_t> freeSpace(const std::filesystem::path& path);
     /// Deletes a file (not a directory); answers whether one was deleted.
     static bool remove(const std::filesystem::path& path);
+    /// Deletes the temporary files that interrupted writes of `target` left beside it (a write killed
+    /// before its rename); answers how many were deleted.
+    static int removeTemporaries(const std::filesystem::path& target);
     /// Copies a file's content to `to` atomically; with `overwrite` false an existing `to` is a failure.
     static Written copy(const std::filesystem::path& from, const std::filesystem::path& to, bool overwrite = true);
 

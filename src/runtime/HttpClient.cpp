@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <mutex>
 
 #include "runtime/MainThread.h"
@@ -81,11 +82,6 @@ std::string check(CURLU* u, const std::string& url, bool* plainLoopback) {
     return {};
 }
 
-size_t appendBody(char* data, size_t size, size_t n, void* user) {
-    static_cast<std::string*>(user)->append(data, size * n);
-    return size * n;
-}
-
 }  // namespace
 
 struct HttpClient::Transfer {
@@ -95,7 +91,21 @@ struct HttpClient::Transfer {
     Callback done;
     LifeToken guard;
     HttpResponse response;
+    uint64_t maxBodyBytes = 0;
+    bool overCap = false;
     char errbuf[CURL_ERROR_SIZE] = {};
+
+    /// Appends a piece of the body; a body beyond the cap stops the transfer.
+    static size_t appendBody(char* data, size_t size, size_t n, void* user) {
+        auto* t = static_cast<Transfer*>(user);
+        const size_t bytes = size * n;
+        if (bytes > t->maxBodyBytes - t->response.body.size()) {
+            t->overCap = true;
+            return CURL_WRITEFUNC_ERROR;
+        }
+        t->response.body.append(data, bytes);
+        return bytes;
+    }
 
     ~Transfer() {
         if (easy) curl_easy_cleanup(easy);
@@ -162,8 +172,13 @@ HttpClient::Id HttpClient::send(const HttpRequest& request, Callback done, LifeT
     if (plainLoopback) curl_easy_setopt(e, CURLOPT_NOPROXY, "*");
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<int64_t>(1, request.timeoutMs)));
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errbuf);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->response.body);
+    t->maxBodyBytes = request.maxBodyBytes;
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::appendBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    // A declared length beyond the cap fails before any of the body is read.
+    curl_easy_setopt(
+        e, CURLOPT_MAXFILESIZE_LARGE,
+        static_cast<curl_off_t>(std::min<uint64_t>(request.maxBodyBytes, std::numeric_limits<curl_off_t>::max())));
     if (request.method == HttpRequest::Method::Post) {
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
@@ -237,6 +252,11 @@ void HttpClient::collect() {
                         : isTlsError(code)               ? HttpResponse::Outcome::TlsError
                                                          : HttpResponse::Outcome::IoError;
             r.error = t.errbuf[0] ? t.errbuf : curl_easy_strerror(code);
+            if (t.overCap || code == CURLE_FILESIZE_EXCEEDED) {
+                r.outcome = HttpResponse::Outcome::IoError;
+                r.error = "the reply body exceeds " + std::to_string(t.maxBodyBytes) + " bytes";
+                r.body.clear();
+            }
         }
         finished_.push_back({id, std::move(t.done), std::move(t.guard), std::move(r)});
         transfers_.erase(it);

@@ -1,5 +1,7 @@
 #include "runtime/HttpForm.h"
 
+#include <algorithm>
+
 namespace rt {
 
 namespace {
@@ -95,6 +97,30 @@ std::vector<HttpForm::Field> HttpForm::parse(std::string_view text) {
         }
         pos = end + 1;
     }
+    return out;
+}
+
+std::string HttpForm::maskQueryValues(std::string_view url) {
+    const size_t hash = url.find('#');
+    const size_t query = url.find('?');
+    std::string out(url.substr(0, std::min(query, hash)));
+    if (query < hash) {
+        std::string_view rest =
+            url.substr(query + 1, hash == std::string_view::npos ? std::string_view::npos : hash - query - 1);
+        out += '?';
+        for (bool first = true;; first = false) {
+            const size_t amp = rest.find('&');
+            const std::string_view piece = rest.substr(0, amp);
+            if (!first) out += '&';
+            const size_t eq = piece.find('=');
+            // A piece without a name is all value.
+            if (eq != std::string_view::npos) out.append(piece.substr(0, eq + 1));
+            if (!piece.empty()) out += "***";
+            if (amp == std::string_view::npos) break;
+            rest = rest.substr(amp + 1);
+        }
+    }
+    if (hash != std::string_view::npos) out += "#***";
     return out;
 }
 

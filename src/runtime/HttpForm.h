@@ -33,6 +33,8 @@ public:
     static std::string percentEncode(std::string_view text);
     /// Decodes %XX escapes; "+" stays "+" (Base64 text passes intact); a malformed escape stays as it is.
     static std::string percentDecode(std::string_view text);
+    /// `url` for a log line: every value of its query (and its fragment) replaced by "***", the names kept.
+    static std::string maskQueryValues(std::string_view url);
     /// Splits "a=1&b=2" into decoded fields in order; a piece without "=" gets an empty value.
     static std::vector<Field> parse(std::string_view text);
 

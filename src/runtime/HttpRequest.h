@@ -21,6 +21,12 @@ struct HttpRequest {
     std::string contentType;
     /// Limit for the whole transfer in real milliseconds (at least 1).
     int64_t timeoutMs = 10000;
+    /// Largest reply body accepted; a longer one fails the request (IoError) instead of being buffered.
+    uint64_t maxBodyBytes = kDefaultMaxBodyBytes;
+
+    /// The default cap: the largest reply the program takes is a 32 MiB file as Base64 text inside a
+    /// form-encoded reply, where each Base64 character may be percent-encoded (3 bytes).
+    static constexpr uint64_t kDefaultMaxBodyBytes = (32ull << 20) / 3 * 4 * 3 + (64ull << 10);
 
     /// A GET of `url`.
     static HttpRequest get(std::string url, int64_t timeoutMs = 10000) {

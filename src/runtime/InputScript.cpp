@@ -85,8 +85,10 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
                 return fail("bad coordinates for " + std::string(spec->name));
             }
             if (spec->args == 3 && !parseLong(w[4], c.amount)) return fail("bad notch count for wheel");
-            if (spec->args == 1 && (!parseLong(w[2], c.amount) || c.amount < 0)) {
-                return fail("advance takes a whole number of milliseconds >= 0");
+            // At most a century, so that the clocks it moves never overflow.
+            constexpr long kMaxAdvanceMs = 100L * 366 * 24 * 3600 * 1000;
+            if (spec->args == 1 && (!parseLong(w[2], c.amount) || c.amount < 0 || c.amount > kMaxAdvanceMs)) {
+                return fail("advance takes a whole number of milliseconds from 0 to " + std::to_string(kMaxAdvanceMs));
             }
         }
         result.commands.push_back(c);

@@ -9,6 +9,7 @@
 #include "frameloft/utility/Str.h"
 #include "runtime/Browser.h"
 #include "runtime/HttpForm.h"
+#include "runtime/RtLog.h"
 #include "services/MyAnalytics.h"
 #include "services/MyNotifications.h"
 #include "services/MyPushNotifications.h"
@@ -56,6 +57,10 @@ std::string numbered(const std::string& name, int number, unsigned digit) {
 }
 
 }  // namespace
+
+void SysUtil::logUrl(const std::string& url) {
+    rt::logLine("[SysUtil] openUrl() @ " + rt::HttpForm::maskQueryValues(url));
+}
 
 void SysUtil::setUrlOpener(std::function<void(const std::string&)> o) {
     opener() = std::move(o);

@@ -101,6 +101,8 @@ public:
     static std::string officialTwitterUrl();
     /// The privacy-policy page: "/app_p/privacy.html" on the maker's web site.
     static std::string privacyPolicyUrl();
+    /// The opener of off-screen runs: logs the address with its query values masked (they carry the user id).
+    static void logUrl(const std::string& url);
     /// Replaces how addresses are opened (tests and the headless program; empty restores the browser).
     static void setUrlOpener(std::function<void(const std::string&)> opener);
 };

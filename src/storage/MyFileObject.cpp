@@ -1,8 +1,11 @@
 #include "storage/MyFileObject.h"
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <utility>
 
+#include "frameloft/core/Log.h"
 #include "runtime/Event.h"
 #include "runtime/EventDispatcher.h"
 #include "runtime/Files.h"
@@ -15,6 +18,7 @@ namespace city {
 namespace {
 
 constexpr const char* kVersion = "1.1.0";
+constexpr const char* kLogName = "MyFileObject";
 constexpr const char* kCounterKey = "savelastIterator";
 constexpr const char* kVersionKey = "used_mfo_version_no_logx";
 constexpr const char* kConvertedKey = "oldSharedObjectDataConvertedFlg";
@@ -145,6 +149,7 @@ void MyFileObject::open() {
         data = rt::Value::object();
         return;
     }
+    removeTemporaries();
     if (rt::Files::exists(path("_master")))
         loadCurrent();
     else
@@ -156,6 +161,16 @@ void MyFileObject::open() {
     subscribe();
     if (shared().errorFlg == 1 || shared().lessMemoryFlg) viewAlertMessage();
     MASSDATA_WRITE_COUNT_LOG = "ダミーデータ書き込み回数：" + std::to_string(data["create_num"].toInt()) + "回";
+}
+
+void MyFileObject::removeTemporaries() {
+    // What a write killed before its rename left behind; the files themselves are intact.
+    for (const char* suffix : {"_prim", "_master", "_errorlog", "_prim.bad", "_reserve1.bad", "_reserve2.bad"})
+        rt::Files::removeTemporaries(path(suffix));
+    if (auto seco = rt::SharedObject::fileFor(fileName_ + "_seco")) {
+        rt::Files::removeTemporaries(*seco);
+        rt::Files::removeTemporaries(seco->string() + ".bad");
+    }
 }
 
 MyFileObject::ReadResult MyFileObject::readObjectFile(const std::string& file) {
@@ -232,6 +247,8 @@ void MyFileObject::chooseCopies(std::optional<rt::Value> prim, std::optional<rt:
         loadedIterator_ = counterOf(copy);
         loadedNo_ = no;
     };
+    if (prim) onDisk(counterOf(*prim));
+    if (seco) onDisk(counterOf(*seco));
     if (prim && seco) {
         const int p = counterOf(*prim), s = counterOf(*seco);
         if (p > s) {
@@ -357,7 +374,11 @@ void MyFileObject::mergeReserves() {
 
     bool merged = true;
     if (chosen) {
+        // The reserve data must not undo the record that the legacy object store is merged already:
+        // a stale flag would merge that old data over the current data at the next start.
+        const rt::Value converted = data[kConvertedKey];
         copyKeysInto(data, *chosen->read.value);
+        data[kConvertedKey] = converted;
         merged = flush();
         fileStatus_ = READ_OLD_RESERVE;
     }
@@ -402,49 +423,69 @@ void MyFileObject::keepBad(const std::string& file) {
     if (rt::Files::exists(file)) rt::Files::copy(file, file + ".bad");
 }
 
-bool MyFileObject::writePrimary() {
+void MyFileObject::onDisk(int counter) {
+    highestOnDisk_ = std::max(highestOnDisk_, counter);
+}
+
+bool MyFileObject::writePrimary(std::string* why) {
     const std::string file = path("_prim");
     updateFreeSpace(file);
     data[kVersionKey] = kVersion;
-    const bool ok = static_cast<bool>(rt::Files::writeValue(file, data));
+    const rt::Files::Written w = rt::Files::writeValue(file, data);
     updateFreeSpace(file);
-    return ok;
+    if (w) onDisk(counterOf(data));
+    if (why) *why = w.message;
+    return w.ok();
 }
 
-bool MyFileObject::writeSecondary() {
+bool MyFileObject::writeSecondary(std::string* why) {
     rt::SharedObject* so = rt::SharedObject::getLocal(fileName_ + "_seco");
     if (!so) {
         shared().lessMemoryFlg = true;
+        if (why) *why = "the object store cannot be opened";
         return false;
     }
     if (!so->data.isObject()) so->data = rt::Value::object();
     copyKeysInto(so->data, data);
-    return so->flush() == rt::SharedObject::FlushStatus::Written;
+    const rt::SharedObject::FlushStatus st = so->flush();
+    if (st == rt::SharedObject::FlushStatus::Written) onDisk(counterOf(data));
+    if (why) *why = st == rt::SharedObject::FlushStatus::Pending ? "the write is pending" : "the write failed";
+    return st == rt::SharedObject::FlushStatus::Written;
+}
+
+bool MyFileObject::writeCopy(int copy, std::string* why) {
+    return copy == 1 ? writePrimary(why) : writeSecondary(why);
 }
 
 bool MyFileObject::flush() {
     if (shared().alertFlg == 1 || shared().lessMemoryFlg || denyFlg_ == 1 || closedFlg_ == 1) return false;
-    ++loadedIterator_;
+    // Above both copies, whatever counters the opening found or wrote, so the load takes this write.
+    // (A counter at the largest integer stays there rather than wrapping below the copies.)
+    loadedIterator_ = static_cast<int>(
+        std::min<int64_t>(std::numeric_limits<int>::max(), int64_t{std::max(loadedIterator_, highestOnDisk_)} + 1));
     data[kCounterKey] = loadedIterator_;
-    bool ok = false;
-    if (ignoreFlg_ == 0) {
-        if (activationFlg_ == 0) {
-            ok = writePrimary();
-            lastWriteNo_ = 1;
-        } else if (activationFlg_ == 1 || exitFlg_ == 1) {
-            ok = writeSecondary();
-            lastWriteNo_ = 2;
-        }
-    } else if (ignoreFlg_ == 1) {
-        ok = writePrimary();
-    } else {
-        ok = writeSecondary();
+    int chosen = ignoreFlg_;
+    if (chosen == 0) {
+        if (activationFlg_ == 0)
+            chosen = lastWriteNo_ = 1;
+        else if (activationFlg_ == 1 || exitFlg_ == 1)
+            chosen = lastWriteNo_ = 2;
     }
-    if (!ok) {
+    if (chosen == 0) {
+        // In the background and not exiting: nothing is written.
         if (ignoreFlg_ == 0) ignoreFlg_ = lastWriteNo_;
         return false;
     }
-    return true;
+    std::string why;
+    if (writeCopy(chosen, &why)) return true;
+    if (ignoreFlg_ == 0) ignoreFlg_ = lastWriteNo_;
+    const char* names[] = {"", "プライマリ", "セカンダリ"};
+    Log::logError(kLogName, "flush() @ " + fileName_ + " の" + names[chosen] + "に書き込めませんでした。" + why);
+    // The other copy takes the save; the larger counter makes it the one loaded next time.
+    const int other = 3 - chosen;
+    if (writeCopy(other, &why)) return true;
+    Log::logError(kLogName, "flush() @ " + fileName_ + " の" + names[other] + "にも書き込めませんでした。" + why);
+    return false;
 }
 
 bool MyFileObject::initialize() {
@@ -455,6 +496,7 @@ bool MyFileObject::initialize() {
 
     const std::string prim = path("_prim");
     primErrorFlg_ = rt::Files::writeValue(prim, primData_) ? 0 : ERROR_TYPE_WRITE_Error;
+    if (primErrorFlg_ == 0) onDisk(1);
     if (auto sz = rt::Files::size(prim)) size_ = static_cast<double>(*sz);
 
     rt::SharedObject* so = rt::SharedObject::getLocal(fileName_ + "_seco");
@@ -463,7 +505,7 @@ bool MyFileObject::initialize() {
         return false;
     }
     so->data = freshRecord();
-    so->flush();
+    if (so->flush() == rt::SharedObject::FlushStatus::Written) onDisk(1);
     secoErrorFlg_ = 0;
 
     const std::string marker = path("_master");

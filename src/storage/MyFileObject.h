@@ -23,7 +23,9 @@ class ResetDialogScreen;
 /// the intact copy with the larger counter and repairs the other; a flush writes the primary while
 /// the application is active and the secondary while it is being sent to the background.
 /// Invariants: every file write is atomic and durable; an unreadable file is kept as its name +
-/// ".bad" before anything overwrites it; once the reset dialog was shown no store writes anything.
+/// ".bad" before anything overwrites it; once the reset dialog was shown no store writes anything;
+/// every flush writes a counter above both copies on disk, and a copy that cannot be written hands
+/// the flush to the other copy (logged).
 class MyFileObject : public BaseSharedObject {
     struct PrivateLockClass {
         explicit PrivateLockClass() = default;
@@ -85,7 +87,7 @@ public:
     const std::string& fileName() const { return fileName_; }
     /// Load outcome (`FileStatus`).
     int FILE_STATUS() const { return fileStatus_; }
-    /// Counter of the copy taken at opening, plus one per flush.
+    /// Counter of the copy taken at opening; each flush sets it one above both copies on disk.
     int loaded_iterator() const { return loadedIterator_; }
     /// 1 the primary was taken at opening, 2 the secondary, 0 neither.
     int LOADED_NO() const { return loadedNo_; }
@@ -137,8 +139,14 @@ private:
     ReadResult readPrimaryFile();
     ReadResult readSecondaryStore();
     ReadResult readObjectFile(const std::string& path);
-    bool writePrimary();
-    bool writeSecondary();
+    /// The writes of one copy; `why` gets the reason of a failure.
+    bool writePrimary(std::string* why = nullptr);
+    bool writeSecondary(std::string* why = nullptr);
+    /// Writes copy 1 (primary) or 2 (secondary).
+    bool writeCopy(int copy, std::string* why);
+    /// Notes that a copy with `counter` is on disk.
+    void onDisk(int counter);
+    void removeTemporaries();
     bool initialize();
     static void keepBad(const std::string& file);
     void onInitClick();
@@ -149,6 +157,7 @@ private:
     rt::Value primData_;
     rt::Value secoData_;
     int loadedIterator_ = 0;
+    int highestOnDisk_ = 0;  ///< the largest counter either copy holds on disk, as read or written
     int loadedNo_ = 0;
     int lastWriteNo_ = 0;
     int ignoreFlg_ = 0;

@@ -1,9 +1,12 @@
 #include "storage/MySqlLite.h"
 
+#include <cctype>
+
 #include "frameloft/utility/Random.h"
 #include "runtime/Base64.h"
 #include "runtime/Files.h"
 #include "runtime/SqlConnection.h"
+#include "runtime/SqlTransaction.h"
 #include "storage/MyHTTP.h"
 #include "storage/OneSQL.h"
 #include "storage/StorageHost.h"
@@ -45,10 +48,141 @@ std::string makeUserId() {
     return id;
 }
 
-/// Checks a database file from outside before anything trusts it: it opens as a database in
-/// defensive mode, passes the integrity check, and holds only "etc_data_" tables (with their
-/// indices) of the store layout, one of them `table`.
-bool acceptableImport(const std::string& file, const std::string& table) {
+/// The words of an SQL text with their parenthesis depth, upper-cased; quoted names, strings and
+/// comments are skipped.
+std::vector<std::pair<std::string, int>> sqlWords(std::string_view sql) {
+    std::vector<std::pair<std::string, int>> words;
+    int depth = 0;
+    size_t i = 0;
+    auto skipTo = [&](char close) {
+        for (++i; i < sql.size(); ++i) {
+            if (sql[i] != close) continue;
+            if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
+                ++i;  // a doubled quote stands for itself
+                continue;
+            }
+            break;
+        }
+        ++i;
+    };
+    while (i < sql.size()) {
+        const char c = sql[i];
+        if (c == '\'' || c == '"' || c == '`') {
+            skipTo(c);
+        } else if (c == '[') {
+            skipTo(']');
+        } else if (c == '-' && i + 1 < sql.size() && sql[i + 1] == '-') {
+            i = sql.find('\n', i);
+            if (i == std::string_view::npos) i = sql.size();
+        } else if (c == '/' && i + 1 < sql.size() && sql[i + 1] == '*') {
+            const size_t end = sql.find("*/", i + 2);
+            i = end == std::string_view::npos ? sql.size() : end + 2;
+        } else if (c == '(' || c == ')') {
+            depth += c == '(' ? 1 : -1;
+            ++i;
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
+            std::string w;
+            for (;
+                 i < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i])) || sql[i] == '_' || sql[i] == '$');
+                 ++i)
+                w += static_cast<char>(std::toupper(static_cast<unsigned char>(sql[i])));
+            words.emplace_back(std::move(w), depth);
+        } else {
+            ++i;
+        }
+    }
+    return words;
+}
+
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+/// True when the rows of a PRAGMA about `table` satisfy `ok` (a PRAGMA that fails answers false).
+template <class F>
+bool everyPragmaRow(rt::SqlConnection& c, const char* pragma, const std::string& table, F&& ok) {
+    rt::SqlStatement s = c.prepare(std::string("PRAGMA ") + pragma + "(" + quoteIdent(table) + ")");
+    if (!s.status().ok()) return false;
+    for (;;) {
+        const auto step = s.step();
+        if (step == rt::SqlStatement::Step::Done) return true;
+        if (step != rt::SqlStatement::Step::Row || !ok(s)) return false;
+    }
+}
+
+/// True when `table` has exactly the store's layout, so that every write of the store succeeds:
+/// the text columns key (the primary key, binary order), value and type, nullable but for the key,
+/// and no CHECK, STRICT, other collation, foreign key, generated column or index that could refuse a row.
+bool storeLayout(rt::SqlConnection& c, const std::string& table, const std::string& createSql) {
+    const auto words = sqlWords(createSql);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const auto& [w, depth] = words[i];
+        if (w == "CHECK" || w == "REFERENCES" || (w == "STRICT" && depth == 0)) return false;
+        if (w == "COLLATE" && (i + 1 == words.size() || words[i + 1].first != "BINARY")) return false;
+    }
+    int columns = 0;
+    bool key = false, value = false, type = false;
+    const bool columnsOk = everyPragmaRow(c, "table_xinfo", table, [&](rt::SqlStatement& s) {
+        ++columns;
+        const std::string name = upper(s.getText(1));
+        const bool text = upper(s.getText(2)) == "TEXT";
+        const bool notNull = s.getInt(3) != 0, pk = s.getInt(5) != 0, hidden = s.getInt(6) != 0;
+        if (!text || hidden) return false;
+        if (name == "KEY") return key = pk;
+        if (name == "VALUE") return value = !pk && !notNull;
+        if (name == "TYPE") return type = !pk && !notNull;
+        return false;
+    });
+    if (!columnsOk || columns != 3 || !key || !value || !type) return false;
+    // An index may only order: unique, partial and expression indices can refuse a write.
+    std::vector<std::string> indices;
+    const bool indicesOk = everyPragmaRow(c, "index_list", table, [&](rt::SqlStatement& s) {
+        indices.push_back(s.getText(1));
+        return (s.getInt(2) == 0 || s.getText(3) == "pk") && s.getInt(4) == 0;
+    });
+    if (!indicesOk) return false;
+    for (const std::string& index : indices)
+        if (!everyPragmaRow(c, "index_xinfo", index, [](rt::SqlStatement& s) { return s.getInt(1) != -2; }))
+            return false;
+    const bool noForeignKeys = everyPragmaRow(c, "foreign_key_list", table, [](rt::SqlStatement&) { return false; });
+    return noForeignKeys;
+}
+
+/// True when a scratch copy of `file` takes the store's three writes (insert, update, delete) in every
+/// table of `tables`: a file that reads fine can still refuse them (a write version the engine does
+/// not write, for one). The copy is removed; the file itself is not touched.
+bool takesWrites(const std::string& file, const std::vector<std::string>& tables) {
+    const std::string scratch = file + ".probe";
+    if (!rt::Files::copy(file, scratch)) return false;
+    bool ok = false;
+    {
+        rt::SqlConnection c;
+        if (c.open(scratch, rt::SqlConnection::Mode::ReadWriteCreate, true).ok()) {
+            rt::SqlTransaction tx(c);
+            ok = tx.status().ok();
+            const std::string probe = "\x01probe";
+            for (const std::string& t : tables) {
+                const std::string q = quoteIdent(t);
+                ok = ok &&
+                     c.execute("INSERT INTO " + q + " (\"key\", \"value\", \"type\") VALUES (?, ?, ?)",
+                               {probe, std::string("1"), std::string("P")})
+                         .ok() &&
+                     c.execute("UPDATE " + q + " SET \"value\" = ?, \"type\" = ? WHERE \"key\" = ?",
+                               {std::string("1\t\n"), std::string("AA"), probe})
+                         .ok() &&
+                     c.execute("DELETE FROM " + q + " WHERE \"key\" = ?", {probe}).ok();
+            }
+        }
+    }
+    rt::Files::remove(scratch);
+    rt::Files::remove(scratch + "-journal");
+    return ok;
+}
+
+}  // namespace
+
+bool MySqlLite::acceptableImport(const std::string& file, const std::string& table) {
     rt::Files::remove(file + "-journal");  // a stale journal must not be applied to the download
     rt::SqlConnection c;
     if (!c.open(file, rt::SqlConnection::Mode::ReadOnly, true).ok()) return false;
@@ -56,20 +190,19 @@ bool acceptableImport(const std::string& file, const std::string& table) {
     std::vector<rt::SqlConnection::SchemaEntry> schema;
     if (!c.schema(schema).ok()) return false;
     bool hasTable = false;
+    std::vector<std::string> tables;
     for (const auto& e : schema) {
         if (e.type != "table" && e.type != "index") return false;
         if (e.table.rfind("etc_data_", 0) != 0) return false;
         if (e.type == "table") {
-            rt::SqlStatement probe =
-                c.prepare("SELECT \"key\", \"value\", \"type\" FROM " + quoteIdent(e.name) + " LIMIT 0");
-            if (!probe.status().ok()) return false;
+            if (!storeLayout(c, e.name, e.sql)) return false;
             hasTable = hasTable || e.name == table;
+            tables.push_back(e.name);
         }
     }
-    return hasTable;
+    c.close();
+    return hasTable && takesWrites(file, tables);
 }
-
-}  // namespace
 
 MySqlLite::MySqlLite(const std::string& appPrefix, const std::vector<std::string>& copyTables,
                      const std::string& SD_PATH, PrivateLockClass)

@@ -39,6 +39,10 @@ public:
                                                const std::string& SD_PATH = "");
     /// One of the stores opened so far, or nullptr.
     static std::shared_ptr<MySqlLite> getInstance();
+    /// Checks a database file from outside before anything trusts it: it opens in defensive mode,
+    /// passes the integrity check and holds only "etc_data_" tables (with their indices) of exactly
+    /// the store's layout, one of them `table`.
+    static bool acceptableImport(const std::string& file, const std::string& table);
     /// Forgets every store and the connection manager, as a new run of the program does (tests).
     static void resetRun();
 

@@ -7,6 +7,7 @@
 
 #include "app/MyGameEvent.h"
 #include "rules/SavedataTestSupport.h"
+#include "support/LogCapture.h"
 
 using city::CellData;
 using city::MissionData;
@@ -230,6 +231,24 @@ TEST_F(SavedataStateTest, PauseSavesOnceAndResumeNeedsAPause) {
     EXPECT_FALSE(sd->play_loop());
     sd->_active();
     EXPECT_EQ(sd->chudanFlg, 0);
+}
+
+TEST_F(SavedataStateTest, ASaveThatAStoreRefusesIsLogged) {
+    auto sd = make();
+    testsupport::LogCapture log;
+    sd->_save("auto");
+    EXPECT_TRUE(log.lines.empty());
+
+    game->refuse = true;  // as on a full disk
+    sd->_save("auto");
+    EXPECT_EQ(archive->flushes, 2) << "the archive store is saved all the same";
+    EXPECT_EQ(log.lines,
+              std::vector<std::string>{"[Savedata] <ERROR> _save() @ ゲームデータを保存できませんでした。(auto)"});
+
+    game->refuse = false;
+    archive->refuse = true;
+    sd->_save("chudan");
+    EXPECT_TRUE(log.has("[Savedata] <ERROR> _save() @ 記録データを保存できませんでした。(chudan)"));
 }
 
 // --- missions, login days, review prompt, music, video ---------------------------------------------

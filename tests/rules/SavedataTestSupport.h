@@ -20,6 +20,7 @@ public:
     MemoryStore() { data = rt::Value::object(); }
     bool flush() override {
         ++flushes;
+        if (refuse) return false;
         bytes = rt::Amf3::encode(data).bytes;
         return true;
     }
@@ -30,6 +31,7 @@ public:
         return s;
     }
     int flushes = 0;
+    bool refuse = false;  ///< flushes answer false and write nothing (a full disk)
     std::vector<uint8_t> bytes;
 };
 

@@ -41,6 +41,41 @@ TEST(ClipLibraryTest, FaultyArtIsLoggedAndTheRestIsRead) {
     EXPECT_TRUE(logs.has("not a JSON object"));
 }
 
+// Integers of the art outside their range are refused by name, never converted with overflow.
+TEST(ClipLibraryTest, OutOfRangeIntegersAreRefusedNamingTheClip) {
+    testsupport::LogCapture logs;
+    auto lib = rt::ClipLibrary::fromJson(R"({
+      "symbols": {
+        "A": {"frames": 1e10},
+        "B": {"frames": 4, "labels": {"far": 3000000000, "near": 2}, "stops": [1e12, 3],
+              "actions": {"1": [{"gotoAndStop": 5000000000}]},
+              "layers": [{"name": "t", "text": {"text": "a", "size": 1e10}, "from": -1e300, "to": 9e18,
+                          "keys": [{"frame": 1e15, "x": 1}]}]},
+        "C": {"actions": {"99999999999": ["stop"]}}
+      },
+      "bitmaps": {"Huge": {"width": 1e10, "height": 4}}
+    })");
+    ASSERT_TRUE(lib->hasSymbol("A"));
+    EXPECT_EQ(lib->symbol("A")->totalFrames, 1);
+    const auto b = lib->symbol("B");
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->totalFrames, 4);
+    ASSERT_EQ(b->labels.size(), 1u);
+    EXPECT_EQ(b->labels[0].name, "near");
+    ASSERT_FALSE(b->layers.empty());
+    EXPECT_EQ(b->layers[0].from, 1);
+    EXPECT_EQ(b->layers[0].to, 0);
+    EXPECT_EQ(b->layers[0].keys.at(0).frame, 1);
+    EXPECT_EQ(lib->symbol("C")->totalFrames, 1);
+    EXPECT_FALSE(lib->hasBitmap("Huge"));
+    for (const char* part :
+         {"\"A\": \"frames\" ", "\"B\": label \"far\" ", "\"B\": stop ", "\"B\": layer 1: text size ",
+          "\"B\": layer 1: \"from\" ", "\"B\": layer 1: \"to\" ", "\"B\": layer 1: \"frame\" ",
+          "\"B\": actions of frame 1: goto frame ", "is not a whole number from 1 to 100000",
+          "\"C\": actions on a bad frame \"99999999999\"", "\"Huge\": \"width\" "})
+        EXPECT_TRUE(logs.has(part)) << part;
+}
+
 TEST(ClipLibraryTest, BitmapAssetsAreDrawnOnceAndShared) {
     testsupport::LogCapture logs;
     auto lib = rt::ClipLibrary::fromJson(R"({

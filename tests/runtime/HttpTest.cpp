@@ -160,6 +160,29 @@ TEST_F(HttpTest, FailuresAreToldApart) {
     EXPECT_EQ(tls->value().outcome, Outcome::TlsError) << tls->value().error;
 }
 
+TEST_F(HttpTest, AReplyBodyBeyondTheCapFailsTheRequest) {
+    const std::string body(10000, 'b');
+    FakeAppServer::Reply chunked = FakeAppServer::Reply::ok(body);
+    chunked.chunked = true;
+    server_.reply("/sized", FakeAppServer::Reply::ok(body));
+    server_.reply("/chunked", chunked);
+    for (const char* path : {"/sized", "/chunked"}) {
+        SCOPED_TRACE(path);
+        HttpRequest req = HttpRequest::get(server_.url(path), 5000);
+        req.maxBodyBytes = body.size();
+        const HttpResponse fits = sendAndWait(req);
+        EXPECT_EQ(fits.outcome, Outcome::Completed) << fits.error;
+        EXPECT_EQ(fits.body, body);
+        req.maxBodyBytes = body.size() - 1;
+        const HttpResponse over = sendAndWait(req);
+        EXPECT_EQ(over.outcome, Outcome::IoError);
+        EXPECT_EQ(over.error, "the reply body exceeds 9999 bytes");
+        EXPECT_TRUE(over.body.empty());
+    }
+    // The default takes a 32 MiB save as percent-encoded Base64.
+    EXPECT_GE(HttpRequest{}.maxBodyBytes, (32ull << 20) * 4);
+}
+
 TEST_F(HttpTest, PlainHttpOnlyToLoopback) {
     const struct {
         std::string url;

@@ -65,8 +65,8 @@ TEST(InputScriptTest, CommandsSortedByFrameAndErrorsNameTheLine) {
     EXPECT_EQ(ok.commands[1].kind, InputScript::Kind::Quit);
     EXPECT_EQ(ok.commands[2].kind, InputScript::Kind::Tap);
     EXPECT_EQ(ok.commands[3].amount, 1000);
-    for (const char* bad :
-         {"1 tap 10\n", "0 quit\n", "x tap 1 2\n", "1 jump\n", "1 advance -5\n", "1 screenshot\n", "1 press 1 two\n"}) {
+    for (const char* bad : {"1 tap 10\n", "0 quit\n", "x tap 1 2\n", "1 jump\n", "1 advance -5\n",
+                            "1 advance 9223372036854775807\n", "1 screenshot\n", "1 press 1 two\n"}) {
         const auto p = InputScript::parse(std::string("1 quit\n") + bad);
         EXPECT_FALSE(p.ok) << bad;
         EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;

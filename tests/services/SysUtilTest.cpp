@@ -4,8 +4,10 @@
 
 #include <string>
 
+#include "runtime/HttpForm.h"
 #include "services/ServiceAppFixture.h"
 #include "storage/BaseSharedObject.h"
+#include "support/LogCapture.h"
 
 using city::SysUtil;
 using testsupport::pumpUntil;
@@ -34,6 +36,23 @@ TEST_F(SysUtilTest, LinksOpenTheMakersPagesOverHttps) {
     EXPECT_NE(opened[3].find("&qm_user_id=" + SysUtil::getUserId()), std::string::npos);
     EXPECT_EQ(SysUtil::storeRedirectUrl(), host() + "/qm-city");
     EXPECT_EQ(SysUtil::storeRedirectUrl("town"), host() + "/qm-town");
+}
+
+TEST_F(SysUtilTest, OffScreenRunsLogAddressesWithoutTheirQueryValues) {
+    start();
+    testsupport::LogCapture log;
+    SysUtil::setUrlOpener(SysUtil::logUrl);
+    SysUtil::openContact();
+    SysUtil::openPrivacyPolicy();
+    ASSERT_EQ(log.lines.size(), 2u);
+    EXPECT_EQ(log.lines[0],
+              "[SysUtil] openUrl() @ " + host() + "/api_v1/toiawase.php?app_name=***&app_ver=***&qm_user_id=***");
+    EXPECT_EQ(log.lines[1], "[SysUtil] openUrl() @ https://" + SysUtil::webDomain() + "/app_p/privacy.html");
+    for (const auto& [url, masked] :
+         {std::pair<const char*, const char*>{"https://h/p?a=1&&b&=2#x", "https://h/p?a=***&&***&=***#***"},
+          {"https://h/p?", "https://h/p?"},
+          {"https://h/p#f?q=1", "https://h/p#***"}})
+        EXPECT_EQ(rt::HttpForm::maskQueryValues(url), masked) << url;
 }
 
 TEST_F(SysUtilTest, EventHelpersPadNumbersAndCountersStartAtZero) {

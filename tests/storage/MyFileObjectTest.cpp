@@ -7,6 +7,7 @@
 #include "runtime/Amf3.h"
 #include "storage/MyFileObject.h"
 #include "storage/StoreFixture.h"
+#include "support/LogCapture.h"
 
 using city::MyFileObject;
 using rt::Value;
@@ -125,9 +126,10 @@ TEST_F(MyFileObjectTest, NewInstallationWritesTheFreshLayoutByteForByte) {
     EXPECT_EQ(store->FILE_STATUS(), MyFileObject::READ_OLD_RESERVE);
     EXPECT_TRUE(store->isExist());
 
-    // Initialisation wrote counter 1 everywhere; the legacy merge then flushed once into the primary.
+    // Initialisation wrote counter 1 everywhere; the legacy merge then flushed once into the primary,
+    // with a counter above both copies.
     const Bytes prim =
-        bytesOf({"\x0A\x0B\x01", "\x21", "savelastIterator", "\x04\x01", "\x3F", "oldSharedObjectDataConvertedFlg",
+        bytesOf({"\x0A\x0B\x01", "\x21", "savelastIterator", "\x04\x02", "\x3F", "oldSharedObjectDataConvertedFlg",
                  "\x04\x01", "\x31", "used_mfo_version_no_logx", "\x06\x0B", "1.1.0", "\x01"});
     EXPECT_EQ(rt::Files::readBytes(file("city_prim")).value, prim);
     EXPECT_EQ(rt::Files::readBytes(file("city_master")).value, (Bytes{0, 0, 0, 1}));
@@ -181,13 +183,14 @@ TEST_F(MyFileObjectTest, LegacyLayoutsAreMergedOnce) {
     EXPECT_EQ(store->data["install"], Value(1));
     EXPECT_EQ(store->data["oldSharedObjectDataConvertedFlg"], Value(1));
     EXPECT_EQ(primOnDisk("city")["from"], Value("oldest"));
-    EXPECT_EQ(primOnDisk("city")["savelastIterator"], Value(1));
+    EXPECT_EQ(primOnDisk("city")["savelastIterator"], Value(2));
+    EXPECT_EQ(secoOnDisk("city")["savelastIterator"], Value(1));
 
-    // The secondary was written before the flag was set: taking it merges the oldest store again.
+    // The merge's flush is ahead of the copies of the conversion: the next start takes it and merges no more.
     restart();
     store = MyFileObject::getLocal("city");
-    EXPECT_EQ(store->LOADED_NO(), 2);
-    EXPECT_EQ(store->FILE_STATUS(), MyFileObject::READ_OLD_RESERVE);
+    EXPECT_EQ(store->LOADED_NO(), 1);
+    EXPECT_EQ(store->FILE_STATUS(), MyFileObject::READ_SUCCESS);
     EXPECT_EQ(store->data["from"], Value("oldest"));
     EXPECT_EQ(store->loaded_iterator(), 2);
 }
@@ -196,12 +199,17 @@ TEST_F(MyFileObjectTest, ReserveFilesAreMergedAndDeletedOnlyAfterTheFlush) {
     MyFileObject::getLocal("city")->data["k"] = "own";
     MyFileObject::getLocal("city")->flush();
     restart();
-    ASSERT_TRUE(rt::Files::writeValue(file("city_reserve1"), Value::object({{"k", "first"}, {"r1", 1}})));
+    rt::SharedObject* oldest = rt::SharedObject::getLocal("city");
+    oldest->data["k"] = "oldest";
+    ASSERT_EQ(oldest->flush(), rt::SharedObject::FlushStatus::Written);
+    // A reserve file that says the oldest store was never merged: it is, and stays so.
+    ASSERT_TRUE(rt::Files::writeValue(
+        file("city_reserve1"), Value::object({{"k", "first"}, {"r1", 1}, {"oldSharedObjectDataConvertedFlg", 0}})));
     ASSERT_TRUE(rt::Files::writeValue(file("city_reserve2"), Value::object({{"k", "second"}, {"r2", 2}})));
     std::filesystem::last_write_time(file("city_reserve2"), std::filesystem::last_write_time(file("city_reserve1")));
 
-    // A failing flush keeps both reserve files for the next start.
-    rt::Files::failNextWrites(1, rt::Files::Step::Write);
+    // A flush that fails on both copies keeps both reserve files for the next start.
+    rt::Files::failNextWrites(2, rt::Files::Step::Write);
     auto store = MyFileObject::getLocal("city");
     EXPECT_EQ(store->data["k"], Value("first"));
     EXPECT_TRUE(rt::Files::exists(file("city_reserve1")));
@@ -215,6 +223,8 @@ TEST_F(MyFileObjectTest, ReserveFilesAreMergedAndDeletedOnlyAfterTheFlush) {
     EXPECT_EQ(primOnDisk("city")["r1"], Value(1));
     EXPECT_FALSE(rt::Files::exists(file("city_reserve1")));
     EXPECT_FALSE(rt::Files::exists(file("city_reserve2")));
+    restart();
+    EXPECT_EQ(MyFileObject::getLocal("city")->data["k"], Value("first"));
 
     // An unreadable reserve file goes too, but is kept aside.
     restart();
@@ -320,7 +330,7 @@ TEST_F(MyFileObjectTest, ApplicationStateChoosesTheCopy) {
     EXPECT_TRUE(reloaded->data["gone"].isNull());
 }
 
-TEST_F(MyFileObjectTest, ExitingWritesTheSecondaryAndAFailedWriteSticksToItsCopy) {
+TEST_F(MyFileObjectTest, ExitingWritesTheSecondaryAndAFailedWriteGoesToTheOtherCopy) {
     auto store = MyFileObject::getLocal("city");
     host.notify(rt::Event::DEACTIVATE);
     host.notify(rt::Event::EXITING);
@@ -329,14 +339,69 @@ TEST_F(MyFileObjectTest, ExitingWritesTheSecondaryAndAFailedWriteSticksToItsCopy
     EXPECT_EQ(secoOnDisk("city")["k"], Value("exit"));
     EXPECT_EQ(store->IGNORE_FLG(), 0);
 
+    // One failed primary write: the same flush saves into the secondary, and says so.
     host.notify(rt::Event::ACTIVATE);
+    testsupport::LogCapture log;
     rt::Files::failNextWrites(1, rt::Files::Step::Sync);
-    store->data["k"] = "lost once";
-    EXPECT_FALSE(store->flush());
+    store->data["k"] = "once";
+    EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->IGNORE_FLG(), 1);
     EXPECT_EQ(primOnDisk("city")["k"], Value());  // the old primary is intact
-    EXPECT_TRUE(store->flush());                  // the next flush writes the caller's change
-    EXPECT_EQ(primOnDisk("city")["k"], Value("lost once"));
+    EXPECT_EQ(secoOnDisk("city")["k"], Value("once"));
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("[MyFileObject] <ERROR> flush() @ city のプライマリに書き込めませんでした。"),
+              std::string::npos)
+        << log.lines[0];
+    store->data["k"] = "healed";
+    EXPECT_TRUE(store->flush());  // the primary is tried first again
+    EXPECT_EQ(primOnDisk("city")["k"], Value("healed"));
+
+    // A primary that has become a directory: every later save lands in the secondary.
+    std::filesystem::remove(file("city_prim"));
+    std::filesystem::create_directory(file("city_prim"));
+    for (const char* v : {"dir 1", "dir 2"}) {
+        store->data["k"] = v;
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(secoOnDisk("city")["k"], Value(v));
+    }
+    EXPECT_EQ(log.lines.size(), 3u);
+
+    // Neither copy writable: the flush fails, logged once per copy.
+    rt::SharedObject::getLocal("city_seco")->failNextFlushes(rt::SharedObject::FlushStatus::Failed);
+    EXPECT_FALSE(store->flush());
+    EXPECT_EQ(log.lines.size(), 5u);
+    EXPECT_NE(log.lines.back().find("セカンダリにも書き込めませんでした。"), std::string::npos) << log.lines.back();
+
+    restart();
+    EXPECT_EQ(MyFileObject::getLocal("city")->data["k"], Value("dir 2"));
+}
+
+TEST_F(MyFileObjectTest, TheFirstFlushAfterAMigrationIsTheOneReopened) {
+    // A legacy primary (no counter, merged with the oldest store already): both copies get counter 1.
+    writePrim("city", Value::object({{"money", 500}, {"oldSharedObjectDataConvertedFlg", 1}}));
+    auto store = MyFileObject::getLocal("city");
+    ASSERT_EQ(store->FILE_STATUS(), MyFileObject::READ_OLD_RESERVE);
+    store->data["money"] = 900;
+    ASSERT_TRUE(store->flush());
+    restart();
+    EXPECT_EQ(MyFileObject::getLocal("city")->data["money"], Value(900));
+}
+
+TEST_F(MyFileObjectTest, OpeningRemovesTheTemporariesOfKilledWrites) {
+    MyFileObject::getLocal("city")->data["k"] = 1;
+    ASSERT_TRUE(MyFileObject::getLocal("city")->flush());
+    restart();
+    const auto secoDir = rt::SharedObject::fileFor("city_seco")->parent_path();
+    const std::filesystem::path stale[] = {file(".city_prim.a1B2c3"), file(".city_master.zzzzzz"),
+                                           secoDir / ".city_seco.amf3.Q9w8E7"};
+    const std::filesystem::path kept[] = {file(".game_city_prim.a1B2c3"), file(".city_prim.toolong1"),
+                                          file("city_prim.a1B2c3")};
+    for (const auto& p : stale) ASSERT_TRUE(rt::Files::writeBytes(p, Bytes{1, 2}));
+    for (const auto& p : kept) ASSERT_TRUE(rt::Files::writeBytes(p, Bytes{1, 2}));
+
+    EXPECT_EQ(MyFileObject::getLocal("city")->data["k"], Value(1));
+    for (const auto& p : stale) EXPECT_FALSE(rt::Files::exists(p)) << p;
+    for (const auto& p : kept) EXPECT_TRUE(rt::Files::exists(p)) << p;
 }
 
 TEST_F(MyFileObjectTest, WithoutAStageTheStoreStaysActiveAndCannotShowTheDialog) {

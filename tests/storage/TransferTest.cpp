@@ -194,6 +194,15 @@ TEST_F(TransferTest, ReceiveRejectsWhatItCannotTrustAndKeepsSaving) {
     const std::string goodTable =
         "CREATE TABLE etc_data_city (key TEXT NOT NULL, value TEXT, type TEXT, PRIMARY KEY (key))|";
     const std::string goodRow = std::string("INSERT INTO etc_data_city VALUES ('savekey', '") + kKey + "', 'P')|";
+    auto table = [](const std::string& columns, const char* options = "") {
+        return "CREATE TABLE etc_data_city (" + columns + ")" + options + "|";
+    };
+    // A file whose header asks for a newer writer: the engine reads it but refuses every write.
+    auto readOnly = [](const std::string& base64) {
+        auto bytes = rt::Base64::decode(base64).bytes;
+        bytes.at(18) = 3;
+        return rt::Base64::encode(bytes);
+    };
     const struct Case {
         const char* what;
         std::string upload;  // Base64 held by the server
@@ -209,13 +218,42 @@ TEST_F(TransferTest, ReceiveRejectsWhatItCannotTrustAndKeepsSaving) {
                       "CREATE TRIGGER t AFTER INSERT ON etc_data_city BEGIN DELETE FROM etc_data_city; END|"),
          Reply{0, ""}, false, ""},
         {"a foreign table", databaseText(goodTable + goodRow + "CREATE TABLE evil (x)|"), Reply{0, ""}, false, ""},
+        // Layouts that read like the store's but would refuse its own writes.
+        {"a CHECK",
+         databaseText(table("key TEXT NOT NULL, value TEXT, type TEXT CHECK (type = 'P'), PRIMARY KEY (key)") +
+                      goodRow),
+         Reply{0, ""}, false, ""},
+        {"a STRICT table",
+         databaseText(table("key TEXT NOT NULL, value TEXT, type TEXT, PRIMARY KEY (key)", " STRICT") + goodRow),
+         Reply{0, ""}, false, ""},
+        {"an extra NOT NULL column",
+         databaseText(table("key TEXT NOT NULL, value TEXT, type TEXT, x TEXT NOT NULL, PRIMARY KEY (key)") +
+                      "INSERT INTO etc_data_city VALUES ('savekey', '" + kKey + "', 'P', 'x')|"),
+         Reply{0, ""}, false, ""},
+        {"a number column",
+         databaseText(table("key TEXT NOT NULL, value INTEGER, type TEXT, PRIMARY KEY (key)") + goodRow), Reply{0, ""},
+         false, ""},
+        {"a NOT NULL value",
+         databaseText(table("key TEXT NOT NULL, value TEXT NOT NULL, type TEXT, PRIMARY KEY (key)") + goodRow),
+         Reply{0, ""}, false, ""},
+        {"another key", databaseText(table("key TEXT, value TEXT PRIMARY KEY, type TEXT") + goodRow), Reply{0, ""},
+         false, ""},
+        {"a case-blind key",
+         databaseText(table("key TEXT NOT NULL COLLATE NOCASE, value TEXT, type TEXT, PRIMARY KEY (key)") + goodRow),
+         Reply{0, ""}, false, ""},
+        {"a unique index", databaseText(goodTable + goodRow + "CREATE UNIQUE INDEX u ON etc_data_city (type)|"),
+         Reply{0, ""}, false, ""},
+        {"a file the engine only reads", readOnly(databaseText(goodTable + goodRow)), Reply{0, ""}, false, ""},
+        {"an expression index", databaseText(goodTable + goodRow + "CREATE INDEX e ON etc_data_city (length(value))|"),
+         Reply{0, ""}, false, ""},
         {"no store table",
          databaseText("CREATE TABLE etc_data_other (key TEXT, value TEXT, type TEXT)|"
                       "INSERT INTO etc_data_other VALUES ('savekey', 'Ab3dEf7H', 'P')|"),
          Reply{0, ""}, false, ""},
         {"another save key", databaseText(goodTable + "INSERT INTO etc_data_city VALUES ('savekey', 'zzzzzzzz', 'P')|"),
          Reply{0, ""}, false, ""},
-        {"server disowns the copy", databaseText(goodTable + goodRow), Reply{0, ""}, true, "res_stat=ng"},
+        {"server disowns the copy", databaseText(goodTable + goodRow + "CREATE INDEX plain ON etc_data_city (type)|"),
+         Reply{0, ""}, true, "res_stat=ng"},
         {"time-out", "", Reply::delayed(300, "res_stat=ok"), false, ""},
     };
     for (const Case& c : cases) {

@@ -161,6 +161,15 @@ struct FakeAppServer::Impl {
             return;
         }
         res.status = r.status;
+        if (r.chunked) {
+            res.set_chunked_content_provider(r.contentType, [body = r.body](size_t offset, httplib::DataSink& sink) {
+                const size_t n = std::min<size_t>(4096, body.size() - offset);
+                if (n > 0) sink.write(body.data() + offset, n);
+                if (offset + n >= body.size()) sink.done();
+                return true;
+            });
+            return;
+        }
         res.set_content(r.body, r.contentType.c_str());
     }
 };

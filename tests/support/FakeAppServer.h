@@ -36,6 +36,8 @@ public:
         /// Close the connection abruptly (reset) without any reply.
         bool resetConnection = false;
         std::string contentType = "text/plain; charset=utf-8";
+        /// Send the body in chunks without announcing its length.
+        bool chunked = false;
 
         /// 200 with `body`.
         static Reply ok(std::string body) { return Reply{200, std::move(body)}; }

@@ -17,7 +17,7 @@ public:
     static uint32_t rangeUint(uint32_t min, uint32_t max);
     /// min + r x |max - min|.
     static double rangeNumber(double min, double max);
-    /// Makes the sequence reproducible (tests only).
+    /// Makes the sequence reproducible (tests and off-screen runs).
     static void seed(uint64_t seed);
 };
 
