@@ -22,6 +22,7 @@ protected:
     void SetUp() override {
         start();
         ASSERT_GT(runUntilStarted<city::TitleScene>(), 0);
+        app->savedata->setTutorialFlg(1);  // no tutorial layer over the field
         frames(8);
         tap(320, 500);
         ASSERT_GT(runUntilStarted<city::GameScene>(), 0);
