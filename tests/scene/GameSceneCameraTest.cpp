@@ -76,32 +76,30 @@ TEST_F(GameSceneCameraTest, ATappedShipPaysATicketOrAMinuteOfAutoTap) {
     game->airship1->setX(320);  // into view
     frame();
     const rt::Rectangle r = game->airship1->getBounds(stage_.get());
+    const int gem = sd->gem();
+    clearSounds();
     tap(r.x + r.width / 2, r.y + r.height / 2);
     frame();
-    EXPECT_EQ(game->touchAirShipFlg, 1);
+    // The tap hides the ship and the field step of the same frame grants its reward.
     EXPECT_FALSE(game->airship1->visible());
     EXPECT_EQ(game->airship1StartFlg, 0);
-
-    const int gem = sd->gem();
-    sd->now = 2e12;
-    game->missionCheckFlg = 0;
-    clearSounds();
-    game->airshipReward();
+    EXPECT_EQ(game->touchAirShipFlg, 0);
     EXPECT_EQ(sd->gem(), gem + 1);
     EXPECT_EQ(sd->getAirshipTapCount(1), 1);
-    EXPECT_DOUBLE_EQ(sd->airship1_lastTouchTime(), 2e12);
+    EXPECT_GT(sd->airship1_lastTouchTime(), 0);
     EXPECT_TRUE(played("firework"));
     EXPECT_TRUE(played("airship"));
-    EXPECT_EQ(game->touchAirShipFlg, 0);
-    EXPECT_EQ(game->missionCheckFlg, 1);
     ASSERT_TRUE(game->orangeFirework);
     EXPECT_EQ(game->orangeFirework->parent(), game->haikei.get());
 
+    sd->now = 2e12;
+    game->missionCheckFlg = 0;
     game->touchAirShipFlg = 2;
     game->airshipReward();
     EXPECT_EQ(sd->gem(), gem + 1);
     EXPECT_EQ(sd->getAirshipTapCount(2), 1);
     EXPECT_DOUBLE_EQ(sd->airship2_lastTouchTime(), 2e12);
+    EXPECT_EQ(game->missionCheckFlg, 1);
     EXPECT_EQ(game->autoTapFlg, 1);
     EXPECT_EQ(game->autoTapCount, 300) << "60 seconds, one tap every 4 frames";
     game->TAP_VALUE = 1;

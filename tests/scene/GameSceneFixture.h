@@ -21,6 +21,21 @@
 
 namespace scenetest {
 
+/// Closes whatever opened by itself on the first frames (a mission notice for the first login
+/// day), so that a test starts with an idle queue.
+inline void closeOpenedPopups(city::GameScene& game) {
+    const auto close = [](auto& pop) {
+        if (pop && pop->startFlg == 1) pop->_stop();
+    };
+    close(game.notice_pop);
+    close(game.mission_pop);
+    close(game.houchi_pop);
+    close(game.reward_pop);
+    for (int i = 0; i < 5 && game.pop_loop(); ++i) {
+    }
+    game.autoMissionViewFlg = game.missionCheckFlg = 0;
+}
+
 /// The game scene entered from the title with the tutorial done, its frame callback removed so that a
 /// test drives the scene's loops itself between frames of the stage.
 class GameSceneTest : public testsupport::AppTest {
@@ -43,18 +58,7 @@ protected:
         if (!game->cell_menu) game->addChild(game->cell_menu = city::CellMenu::create());
         if (!game->categolyMenu) game->addChild(game->categolyMenu = city::CategolyMenu::create());
         if (!game->list_pop) game->addChild(game->list_pop = city::List_pop::create());
-        // Whatever opened by itself on the first frames (a mission notice for the first login day) is
-        // closed, so each test starts with an idle queue.
-        const auto close = [](auto& pop) {
-            if (pop && pop->startFlg == 1) pop->_stop();
-        };
-        close(game->notice_pop);
-        close(game->mission_pop);
-        close(game->houchi_pop);
-        close(game->reward_pop);
-        for (int i = 0; i < 5 && game->pop_loop(); ++i) {
-        }
-        game->autoMissionViewFlg = game->missionCheckFlg = 0;
+        closeOpenedPopups(*game);
         clearSounds();
     }
     /// Puts a finished building of (categoly, pattern) on the grid with its leader at (row, column).

@@ -10,6 +10,7 @@
 #include "rules/FieldObjectMasta.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
+#include "scene/GameSceneFixture.h"
 #include "sound/MySoundManager.h"
 #include "sound/SoundMaster.h"
 
@@ -29,6 +30,7 @@ protected:
         frames(20);
         game = std::static_pointer_cast<city::GameScene>(app->sceneController->getStartScene());
         ASSERT_TRUE(game && game->myField);
+        scenetest::closeOpenedPopups(*game);
         sd = app->savedata.get();
         field = game->myField.get();
     }
