@@ -456,13 +456,7 @@ void GameScene::autoTap_loop() {
     if (savedata) savedata->money(savedata->money() + TAP_VALUE);
     if (MODE == MODE_FIELD && shichoCell) {
         shichoCell->playTouchAnimation();
-        tappingItr = (tappingItr + 1) % TAPPING_OBJ_NUM;
-        const rt::Rectangle b = shichoCell->getBounds(this);
-        auto& fx = tappingMCs[tappingItr];
-        fx->setX(b.x + b.width / 2);
-        fx->setY(b.y + b.height / 2);
-        fx->setVisible(true);
-        fx->gotoAndPlay(1);
+        playTappingEffect(*shichoCell);
     }
     if (autoTapCount <= 0) autoTapFlg = 0;
 }

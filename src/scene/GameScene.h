@@ -218,6 +218,12 @@ public:
     void callMissionPop();
     void callLvupPop(int cityLv);
     void callCheckPop(double cost, double income, double jinkou, double hyouban, int ticket);
+    /// The creation rule of the pop-ups: created on first use into `popContainer`, raised to its top.
+    template <class P, class... Args>
+    P& popUp(std::shared_ptr<P>& member, Args&&... args);
+    /// The placement confirmation's yes: pays the pending totals and commits, or refuses when the money
+    /// or the tickets no longer cover them; true when it committed.
+    bool commitPlacement();
 
     // ---- field and list mode, cell menu (GameSceneField.cpp) ----
     /// The field-mode step; true when it consumed the frame.
@@ -232,6 +238,22 @@ public:
     void toCellMenuClose();
     /// Completion of the "Ticket" rewarded video: "finished" latches the payout.
     void watchedVideo(const std::string& result);
+    /// Field step: a tap on the mayor's house pays, on a building completes it or glides to it; true
+    /// when it took the frame.
+    bool fieldTap();
+    /// Plays the next tap effect centred on `at`.
+    void playTappingEffect(const rt::DisplayObject& at);
+    /// Opens the build catalogue of a category (ends a move first).
+    void openCategolyMenu(int categoly);
+    /// The catalogue's chosen pattern, then its close request.
+    void categolyMenuResults();
+    /// Clears the building led at (celly, cellx), with explosion and sound when asked; a move of it
+    /// ends first. False, and nothing done, when the cell holds no building of a known kind.
+    bool demolish(int celly, int cellx, bool withEffect);
+    /// Ends a move in progress.
+    void cancelMove();
+    /// Plays a sound effect.
+    void playSE(const char* name);
 
     // ---- airships, zoom, camera glide, event news (GameSceneCamera.cpp) ----
     /// Field step: the airship spawn clock.

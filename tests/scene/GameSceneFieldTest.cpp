@@ -5,6 +5,7 @@
 #include "app/MyClickManager.h"
 #include "field/CityField.h"
 #include "field/xd/MyMultiDraggable.h"
+#include "menus/Notice_pop.h"
 #include "runtime/Renderer.h"
 
 using city::GameScene;
@@ -25,7 +26,11 @@ protected:
         tap(320, 500);
         EXPECT_GT(runUntilStarted<GameScene>(), 0);
         frames(20);  // the overlay fades out
-        return std::static_pointer_cast<GameScene>(app->sceneController->getStartScene());
+        auto game = std::static_pointer_cast<GameScene>(app->sceneController->getStartScene());
+        // No notice of the first login day's mission over the field.
+        if (game && game->notice_pop) game->notice_pop->_stop();
+        frame();
+        return game;
     }
     /// Renders the stage at its logical size (kept as game_field.png in the build tree for a look).
     uint32_t px(int x, int y) {

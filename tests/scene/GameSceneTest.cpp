@@ -13,6 +13,8 @@
 #include "menus/CellMenu.h"
 #include "menus/List_pop.h"
 #include "menus/LvStatusMC.h"
+#include "menus/Notice_pop.h"
+#include "menus/Reward_pop.h"
 #include "rules/CellData.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
@@ -41,7 +43,11 @@ protected:
         if (tutorialDone) app->savedata->setTutorialFlg(1);
         tap(320, 500);
         EXPECT_GT(runUntilStarted<GameScene>(), 0);
-        return std::static_pointer_cast<GameScene>(app->sceneController->getStartScene());
+        auto game = std::static_pointer_cast<GameScene>(app->sceneController->getStartScene());
+        // No notice of the first login day's mission over the screen.
+        if (game) game->autoMissionViewFlg = 0;
+        if (game && game->notice_pop) game->notice_pop->_stop();
+        return game;
     }
     city::Savedata& sd() { return *app->savedata; }
     static std::string text(const rt::MovieClip& mc, const std::string& path) { return mc.textField(path)->text(); }
@@ -386,7 +392,8 @@ TEST_F(GameSceneTest, TheListScreensVideoButtonAsksForTheVideoDialogLikeTheField
     game->list_pop->douga_viewFlg = 1;
     frames(1);
     EXPECT_EQ(game->list_pop->douga_viewFlg, 0) << "cleared when handed on";
-    EXPECT_EQ(game->douga_viewFlg, 1) << "the video dialog's request";
+    ASSERT_TRUE(game->reward_pop) << "the video dialog's request, taken in the same frame";
+    EXPECT_EQ(game->reward_pop->startFlg, 1);
 }
 
 TEST_F(GameSceneTest, ACommittedChangeSavesRedrawsAndRestartsTheReloadCount) {
