@@ -258,6 +258,9 @@ public:
     // ---- airships, zoom, camera glide, event news (GameSceneCamera.cpp) ----
     /// Field step: the airship spawn clock.
     void airshipSpawn_loop();
+    /// The spawn clock's start at construction: a random 1..20, so that the first check comes after
+    /// 980 to 999 field steps.
+    static int firstSpawnCount();
     /// Moves the flying airships.
     void airship_loop();
     /// Starts an airship of kind 1 or 2.
@@ -298,7 +301,8 @@ public:
     bool checkCanPut(int categoly, int pattern, int celly, int cellx, const CellData* throughCell = nullptr);
     /// Clears the building led at (celly, cellx).
     void deleteCellData(int celly, int cellx);
-    /// Ends a move without moving.
+    /// Ends a move without moving; does nothing while no move is in progress, so the field concern
+    /// calls it whenever the field mode is left (list, festival).
     void toIdouCancel();
     /// Ranks up the building led at (celly, cellx).
     void toRankup(int celly, int cellx);
@@ -451,7 +455,7 @@ public:
     int menuStartX = 0, menuStartY = 0;
     int autoZoomFlg = 0;
     double goalScale = 1;
-    int airship_hassei_cnt = 0;  // a random 1..20 at construction
+    int airship_hassei_cnt = firstSpawnCount();
     int airship_hassei_time = 50;
     double ship_hassei_coolTime = 600000;
     std::shared_ptr<rt::MovieClip> airship1, airship2;
