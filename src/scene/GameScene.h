@@ -342,6 +342,9 @@ public:
     void fes_btn_statsCheck();
     /// Field step: the standby button's skip offer; true when it took the frame.
     bool fesStandby_loop();
+    /// Pop-up queue entry of the festival-skip dialog: steps it, then applies its answer once it has
+    /// closed; true while it holds the screen.
+    bool fesSkip_loop();
     void _fes_btn(rt::MouseEvent& e);
     void _fes_standby_btn(rt::MouseEvent& e);
 

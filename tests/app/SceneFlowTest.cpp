@@ -62,7 +62,8 @@ TEST_F(SceneFlowTest, TheStartButtonChangesToTheGameBehindTheOverlay) {
     EXPECT_EQ(title->parent(), nullptr);
     EXPECT_FALSE(app->myClickManager->hitCheck(std::static_pointer_cast<TitleScene>(title)->findChild("movieMC").get()))
         << "the title's registrations were dropped";
-    EXPECT_EQ(app->myClickManager->size(), 17u * 17u + 17u) << "the field's cells and the HUD's 17 buttons";
+    EXPECT_EQ(app->myClickManager->size(), 17u * 17u + 17u + 1u)
+        << "the field's cells, the HUD's 17 buttons and the first run's tutorial movie";
     EXPECT_EQ(app->adManager->getLastInterChangeCnt(), 1);
     frames(8);
     app->showInterAd("Lvup");  // no interstitial is ready: no overlay at all

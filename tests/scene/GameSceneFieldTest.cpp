@@ -6,6 +6,7 @@
 #include "field/CityField.h"
 #include "field/xd/MyMultiDraggable.h"
 #include "menus/Notice_pop.h"
+#include "rules/Savedata.h"
 #include "runtime/Renderer.h"
 
 using city::GameScene;
@@ -22,6 +23,7 @@ protected:
     std::shared_ptr<GameScene> enterGame() {
         start();
         EXPECT_GT(runUntilStarted<TitleScene>(), 0);
+        app->savedata->setTutorialFlg(1);  // a city past its first run: no tutorial over the field
         frames(8);
         tap(320, 500);
         EXPECT_GT(runUntilStarted<GameScene>(), 0);

@@ -1,0 +1,147 @@
+#include <map>
+#include <set>
+#include <vector>
+
+#include "app/Utility.h"
+#include "menus/PopupTestSupport.h"
+#include "scene/TutorialLayer.h"
+#include "scene/TutorialMovie.h"
+
+using city::TutorialLayer;
+
+namespace popstest {
+namespace {
+
+/// The tutorial layer of the real art, stopped as the game scene's construction leaves it, and
+/// stepped after each frame as the scene's pop-up handling does.
+class TutorialLayerTest : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        layer = own(TutorialLayer::create());
+        city::Utility::toAllStop(*layer);
+        frame();
+        movie = layer->movie();
+    }
+    void run(int n = 1) {
+        for (int i = 0; i < n; ++i) {
+            frame();
+            layer->play_loop();
+        }
+    }
+    /// Runs until the movie stands at a stop or the layer has closed; answers the frame it stands on.
+    int runToStop(int limit = 200) {
+        for (int i = 0; i < limit && layer->startFlg == 1 && movie->isPlaying(); ++i) run();
+        return movie->currentFrame();
+    }
+    /// The effects among the tutorial's sounds that were started since the last `clearSounds`.
+    std::set<std::string> cues() const {
+        std::set<std::string> s;
+        for (int c = 1; c <= 9; ++c)
+            if (played(city::TutorialMovie::soundOf(c))) s.insert(city::TutorialMovie::soundOf(c));
+        return s;
+    }
+    std::shared_ptr<TutorialLayer> layer;
+    std::shared_ptr<city::TutorialMovie> movie;
+};
+
+TEST_F(TutorialLayerTest, SixteenTapsPlayTheBeatsWithTheirCuesToTheEnd) {
+    // Each stop, and the cues sounded on the way to it.
+    const std::vector<std::pair<int, std::set<std::string>>> beats = {
+        {1, {}},      {30, {"call"}},     {38, {"e2", "e3"}}, {40, {"e3"}},        {50, {"e4"}},
+        {55, {"e5"}}, {67, {"e4", "e3"}}, {69, {"e3"}},       {71, {"e3"}},        {74, {"e3"}},
+        {76, {"e3"}}, {87, {"e6", "e3"}}, {98, {"e7", "e3"}}, {109, {"e8", "e3"}}, {120, {"e9", "e3"}},
+        {122, {"e3"}}};
+    layer->_start();
+    EXPECT_TRUE(layer->visible());
+    EXPECT_EQ(app->soundMaster->sm->currentBGM(), "bgm_1");
+    EXPECT_FALSE(layer->findChild("inMovie.balloon1")->visible()) << "frame 1 hides the parts";
+    int taps = 0;
+    for (const auto& [stop, sounds] : beats) {
+        SCOPED_TRACE(stop);
+        EXPECT_EQ(runToStop(), stop);
+        run(3);
+        EXPECT_EQ(movie->currentFrame(), stop) << "a stop waits for a tap";
+        EXPECT_EQ(cues(), sounds);
+        tapOn(*movie);
+        ++taps;
+        run();
+        EXPECT_TRUE(movie->isPlaying());
+        EXPECT_FALSE(played("call")) << "a continuing tap stops the ringing";
+        clearSounds();
+    }
+    EXPECT_EQ(runToStop(), city::TutorialMovie::LAST_FRAME);
+    EXPECT_EQ(taps, 16);
+    EXPECT_EQ(layer->endFlg, 1) << "the last frame closes the layer without a tap";
+    EXPECT_EQ(layer->startFlg, 0);
+    EXPECT_FALSE(layer->visible());
+    EXPECT_EQ(layer->statusFlg, 2);
+}
+
+TEST_F(TutorialLayerTest, FrameScriptsShowAndHideTheParts) {
+    layer->_start();
+    const std::map<int, std::vector<std::pair<const char*, bool>>> seen = {
+        {30, {{"phone1", true}, {"phone2", false}, {"balloon1", false}}},
+        {38, {{"phone2", true}, {"balloon1", true}}},
+        {50, {{"balloon1", false}, {"title1", true}, {"stamp1", false}}},
+        {55, {{"stamp1", true}}},
+        {67, {{"balloon1", true}, {"yubi1", true}}},
+    };
+    for (int i = 0; i < 11; ++i) {
+        const int at = runToStop();
+        if (auto it = seen.find(at); it != seen.end()) {
+            for (auto [name, shown] : it->second) {
+                EXPECT_EQ(layer->findChild(std::string("inMovie.") + name)->visible(), shown) << at << name;
+            }
+        }
+        if (at == 67) {
+            EXPECT_TRUE(movie->clip("yubi1")->isPlaying()) << "the finger plays from its frame 1";
+        }
+        tapOn(*movie);
+        run();
+    }
+    for (const char* panel : {"zyuutaku", "syougyou", "koukyou", "tokubetu"}) {
+        EXPECT_EQ(movie->clip(panel)->currentFrame(), 1);
+        EXPECT_FALSE(movie->clip(panel)->isPlaying());
+    }
+    const std::map<int, const char*> turned = {{87, "zyuutaku"}, {98, "syougyou"}, {109, "koukyou"}, {120, "tokubetu"}};
+    while (layer->startFlg == 1) {
+        const int at = runToStop();
+        if (auto it = turned.find(at); it != turned.end()) {
+            EXPECT_EQ(movie->clip(it->second)->currentFrame(), 9) << it->second;
+            EXPECT_FALSE(movie->clip(it->second)->isPlaying());
+        }
+        if (layer->startFlg == 1) tapOn(*movie);
+        run();
+    }
+}
+
+TEST_F(TutorialLayerTest, TapsWhileItPlaysAreDroppedAndOnlyTheLatestCueSounds) {
+    layer->_start();
+    tapOn(*movie);
+    run();
+    ASSERT_EQ(runToStop(), 30);
+    tapOn(*movie);
+    run(2);
+    tapOn(*movie);  // while the movie plays towards frame 38
+    EXPECT_EQ(runToStop(), 38);
+    run(5);
+    EXPECT_EQ(movie->currentFrame(), 38) << "the early tap was not kept";
+
+    // Frames 77 (cue 6) and 87 (cue 3) pass while the layer is not stepped: only cue 3 sounds.
+    while (movie->currentFrame() != 76) {
+        tapOn(*movie);
+        run();
+        runToStop();
+    }
+    tapOn(*movie);
+    run();
+    for (int i = 0; i < 15; ++i) frame();
+    ASSERT_EQ(movie->currentFrame(), 87);
+    clearSounds();
+    run();
+    EXPECT_EQ(cues(), std::set<std::string>{"e3"});
+}
+
+}  // namespace
+}  // namespace popstest
