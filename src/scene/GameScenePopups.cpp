@@ -95,6 +95,7 @@ void GameScene::callCheckPop(double cost, double income, double jinkou, double h
 }
 
 bool GameScene::pop_loop() {
+    if (tutorial_loop()) return true;
     if (stepHeld(review_yudo_pop)) return true;
     if (stepHeld(extend_pop)) return true;
     if (stepHeld(houchi_pop)) return true;
@@ -104,6 +105,7 @@ bool GameScene::pop_loop() {
         savedata->skipValue = savedata->skipJinkou = savedata->skipHyouban = 0;
     }
     if (line_pop && line_pop->isStat()) return true;
+    if (fesSkip_loop()) return true;
     if (stepHeld(get_pop)) return true;
     if (get_pop && get_pop->endFlg == 1) {
         get_pop->endFlg = 0;
