@@ -6,6 +6,7 @@
 #include "frameloft/utility/Random.h"
 #include "runtime/Browser.h"
 #include "runtime/Files.h"
+#include "runtime/HttpClient.h"
 #include "runtime/Player.h"
 #include "runtime/ProgramOptions.h"
 #include "services/SysUtil.h"
@@ -33,5 +34,8 @@ int main(int argc, char** argv) {
     // start from a fixed seed, so one script on one storage folder gives the same run every time.
     if (parsed.options.headless) city::Random::seed(1);
     const std::shared_ptr<city::Main> app = city::Main::create(player.stage());
-    return player.run();
+    const int code = player.run();
+    // The stores were saved on the way out; transfers still waiting for the network are left behind.
+    rt::HttpClient::abandonPending();
+    return code;
 }

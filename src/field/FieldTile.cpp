@@ -23,7 +23,7 @@ FieldTile::FieldTile(const rt::ClipInit& init) : rt::MovieClip(init) {
 FieldTile::~FieldTile() = default;
 
 void FieldTile::_init(std::shared_ptr<rt::DisplayObjectContainer> groundC,
-                      std::shared_ptr<rt::DisplayObjectContainer> buildC, std::shared_ptr<rt::DisplayObject>,
+                      std::shared_ptr<rt::DisplayObjectContainer> buildC, std::shared_ptr<rt::DisplayObject> lineC,
                       std::shared_ptr<rt::DisplayObject> touchA) {
     setMouseEnabled(true);
     setMouseChildren(false);
@@ -42,6 +42,15 @@ void FieldTile::_init(std::shared_ptr<rt::DisplayObjectContainer> groundC,
         groundContainer->setMouseChildren(false);
         // Drawn once and reused under any pan or zoom of the field.
         groundContainer->setCacheAsBitmap(true);
+    }
+    // The outline is static vector art: it joins the ground picture in its cached layer, so each
+    // tile is one picture drawn once per zoom, not a picture and a stroke every frame.
+    if (lineC && groundContainer && lineC->parent() == groundContainer->parent()) {
+        const rt::Matrix inGround = rt::Matrix::multiply(lineC->matrix(), groundContainer->matrix().inverted());
+        groundContainer->addChild(lineC);
+        lineC->setMatrix(inGround);
+    } else if (lineC) {
+        lineC->setCacheAsBitmap(true);
     }
     if (buildContainer) {
         buildContainer->removeChildren();

@@ -12,10 +12,18 @@ public:
     explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false)
         : data_(std::move(data)), smoothing_(smoothing) {}
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-    void setBitmapData(std::shared_ptr<BitmapData> d) { data_ = std::move(d); }
+    void setBitmapData(std::shared_ptr<BitmapData> d) {
+        if (d == data_) return;
+        data_ = std::move(d);
+        contentChanged();
+    }
     /// Whether the picture is filtered when scaled or rotated.
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool v) { smoothing_ = v; }
+    void setSmoothing(bool v) {
+        if (smoothing_ == v) return;
+        smoothing_ = v;
+        contentChanged();
+    }
 
     void renderSelf(cairo_t* cr, const RenderContext& ctx) override;
     Rectangle selfBounds() const override;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <list>
 #include <string>
 
 #include "runtime/DisplayObject.h"
@@ -17,6 +19,19 @@ namespace rt {
 namespace {
 
 constexpr int kMaxSide = 16384;
+// Memory for scaled copies; the least recently used go first beyond it.
+constexpr size_t kScaledBudget = 96u << 20;
+
+uint64_t gPictureSerial = 1;
+
+struct ScaledPool {
+    std::list<const BitmapData*> lru;  // most recently used first
+    size_t bytes = 0;
+};
+ScaledPool& pool() {
+    static ScaledPool* p = new ScaledPool;  // never destroyed: pictures with static storage may outlive it
+    return *p;
+}
 
 uint32_t premultiply(uint32_t argb, bool transparent) {
     const uint32_t a = transparent ? argb >> 24 : 255;
@@ -60,6 +75,89 @@ bool writeFileAtomic(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
+struct BitmapData::Scaled {
+    cairo_surface_t* surface = nullptr;
+    double sx = 0, sy = 0;
+    cairo_filter_t filter = CAIRO_FILTER_NEAREST;
+    uint64_t version = 0;
+    size_t bytes = 0;
+    bool pending = false;  // the scale was asked for once; no copy yet
+    std::list<const BitmapData*>::iterator slot;
+    bool pooled = false;
+    ~Scaled() {
+        if (surface) cairo_surface_destroy(surface);
+    }
+};
+
+uint64_t BitmapData::changeSerial() {
+    return gPictureSerial;
+}
+
+size_t BitmapData::scaledBytes() {
+    return pool().bytes;
+}
+
+void BitmapData::changed() {
+    ++version_;
+    ++gPictureSerial;
+}
+
+void BitmapData::dropScaled() const {
+    if (!scaled_) return;
+    if (scaled_->pooled) {
+        pool().lru.erase(scaled_->slot);
+        pool().bytes -= scaled_->bytes;
+    }
+    scaled_.reset();
+}
+
+cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter) const {
+    if (!surface_ || sx <= 0 || sy <= 0) return nullptr;
+    // One pixel of margin on each side keeps the filter's soft edge.
+    const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
+    if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
+    if (scaled_ && scaled_->sx == sx && scaled_->sy == sy && scaled_->filter == filter &&
+        scaled_->version == version_) {
+        if (scaled_->pending) {
+            scaled_->pending = false;  // seen twice: make the copy now
+        } else {
+            pool().lru.splice(pool().lru.begin(), pool().lru, scaled_->slot);
+            return scaled_->surface;
+        }
+    } else {
+        dropScaled();
+        scaled_ = std::make_unique<Scaled>();
+        scaled_->sx = sx;
+        scaled_->sy = sy;
+        scaled_->filter = filter;
+        scaled_->version = version_;
+        scaled_->pending = true;
+        return nullptr;
+    }
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(copy);
+    cairo_translate(cr, 1, 1);
+    cairo_scale(cr, sx, sy);
+    cairo_set_source_surface(cr, surface_, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    ScaledPool& p = pool();
+    scaled_->surface = copy;
+    scaled_->bytes = size_t(cairo_image_surface_get_stride(copy)) * size_t(h);
+    p.lru.push_front(this);
+    scaled_->slot = p.lru.begin();
+    scaled_->pooled = true;
+    p.bytes += scaled_->bytes;
+    while (p.bytes > kScaledBudget && p.lru.size() > 1) p.lru.back()->dropScaled();
+    return copy;
+}
+
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor) : transparent_(transparent) {
     width = std::clamp(width, 0, kMaxSide);
     height = std::clamp(height, 0, kMaxSide);
@@ -88,6 +186,8 @@ BitmapData::~BitmapData() {
 }
 
 void BitmapData::dispose() {
+    dropScaled();
+    changed();
     if (pattern_) cairo_pattern_destroy(pattern_);
     if (surface_) cairo_surface_destroy(surface_);
     pattern_ = nullptr;
@@ -138,6 +238,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
     const int stride = cairo_image_surface_get_stride(surface_);
     reinterpret_cast<uint32_t*>(data + y * stride)[x] = premultiply(argb, transparent_);
     cairo_surface_mark_dirty_rectangle(surface_, x, y, 1, 1);
+    changed();
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
@@ -148,6 +249,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
     cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_fill(cr);
     cairo_destroy(cr);
+    changed();
 }
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
@@ -168,6 +270,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
     cairo_rectangle(cr, dx, dy, src.width, src.height);
     cairo_fill(cr);
     cairo_destroy(cr);
+    changed();
 }
 
 void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTransform& colorTransform,
@@ -176,6 +279,7 @@ void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTr
     cairo_t* cr = cairo_create(surface_);
     Renderer::renderSubtree(cr, source, matrix, colorTransform, smoothing ? StageQuality::Best : StageQuality::High, 1);
     cairo_destroy(cr);
+    changed();
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& colorTransform,
@@ -203,6 +307,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
         cairo_pattern_destroy(g);
     }
     cairo_destroy(cr);
+    changed();
 }
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {

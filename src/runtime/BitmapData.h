@@ -70,17 +70,36 @@ public:
     /// Tells cairo that the pixels were changed outside cairo.
     void markDirty() {
         if (surface_) cairo_surface_mark_dirty(surface_);
+        changed();
     }
+    /// Grows with every change of the pixels.
+    uint64_t version() const { return version_; }
+    /// Grows with every change of any picture.
+    static uint64_t changeSerial();
+    /// The picture resampled by (sx, sy) with `filter` at phase 0 with a margin of one pixel (its
+    /// origin is at (1, 1) of the copy), made once per scale and kept until
+    /// the scale, the filter or the pixels change (or memory for such copies runs short). Null the
+    /// first time a scale is asked for: a scale that changes every frame (a zoom gesture) is drawn
+    /// directly, not copied.
+    cairo_surface_t* scaledCopy(double sx, double sy, cairo_filter_t filter) const;
+    /// Bytes held by scaled copies of all pictures (diagnostics and tests).
+    static size_t scaledBytes();
     /// A cached cairo pattern over the surface (nullptr after dispose).
     cairo_pattern_t* pattern() const { return pattern_; }
+
+    struct Scaled;
 
 private:
     BitmapData(cairo_surface_t* adopted, bool transparent);
     void adopt(cairo_surface_t* s);
+    void changed();
+    void dropScaled() const;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
     cairo_surface_t* surface_ = nullptr;
     cairo_pattern_t* pattern_ = nullptr;
+    uint64_t version_ = 0;
+    mutable std::unique_ptr<Scaled> scaled_;
 };
 
 }  // namespace rt

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "runtime/BitmapCache.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Stage.h"
 
@@ -25,7 +26,10 @@ struct Registry {
     size_t dead = 0;
     uint64_t nextSerial = 1;
     bool broadcasting = false;
+    int pins = 0;
 };
+uint64_t gChangeSerial = 1;
+uint64_t gDetachSerial = 1;
 // Never destroyed: display objects with static storage may outlive any static registry.
 Registry& registry() {
     static Registry* r = new Registry;
@@ -37,12 +41,15 @@ Registry& registry() {
 DisplayObject::DisplayObject() {
     Registry& r = registry();
     registrySlot_ = r.slots.size();
-    r.slots.push_back({this, r.nextSerial++});
+    serial_ = r.nextSerial++;
+    r.slots.push_back({this, serial_});
     ++r.live;
 }
 
 DisplayObject::~DisplayObject() {
     if (mask_) --mask_->maskUsers_;
+    cache_.reset();
+    ++gDetachSerial;
     Registry& r = registry();
     r.slots[registrySlot_].obj = nullptr;
     --r.live;
@@ -67,7 +74,7 @@ void DisplayObject::broadcastEnterFrame() {
         s.obj->EventDispatcher::dispatchEvent(e);
     }
     r.broadcasting = false;
-    if (r.dead > 64 && r.dead * 2 > r.slots.size()) {
+    if (r.pins == 0 && r.dead > 64 && r.dead * 2 > r.slots.size()) {
         std::vector<Slot> kept;
         kept.reserve(r.live);
         for (const Slot& s : r.slots) {
@@ -78,6 +85,86 @@ void DisplayObject::broadcastEnterFrame() {
         r.slots.swap(kept);
         r.dead = 0;
     }
+}
+
+uint64_t DisplayObject::detachSerial() {
+    return gDetachSerial;
+}
+
+void DisplayObject::noteDetached() {
+    ++gDetachSerial;
+}
+
+DisplayObject* DisplayObject::fromHandle(const Handle& h) {
+    const Registry& r = registry();
+    if (h.slot >= r.slots.size()) return nullptr;
+    const Slot& s = r.slots[h.slot];
+    return s.obj == h.obj && s.serial == h.serial ? s.obj : nullptr;
+}
+
+DisplayObject::RegistryPin::RegistryPin() {
+    ++registry().pins;
+}
+
+DisplayObject::RegistryPin::~RegistryPin() {
+    --registry().pins;
+}
+
+// ---- change tracking ----
+
+uint64_t DisplayObject::changeSerial() {
+    return gChangeSerial;
+}
+
+bool DisplayObject::hidden() const {
+    return (!visible_ || (colorTransform_.alphaMultiplier <= 0 && colorTransform_.alphaOffset <= 0)) && maskUsers_ == 0;
+}
+
+void DisplayObject::markFrom(DisplayObject* start) {
+    const uint64_t s = ++gChangeSerial;
+    // What changes under a hidden object shows nowhere above it; showing it again marks its parent.
+    for (DisplayObject* o = start; o; o = o->parent_) {
+        o->lastChange_ = s;
+        if (o->hidden()) break;
+    }
+}
+
+void DisplayObject::setFrameWork(bool work) {
+    if (work == ownFrameWork_) return;
+    ownFrameWork_ = work;
+    for (DisplayObject* o = this; o; o = o->parent_) o->frameWork_ += work ? 1 : uint32_t(-1);
+}
+
+void DisplayObject::markParents() {
+    markFrom(parent_);
+}
+
+void DisplayObject::contentChanged() {
+    markFrom(this);
+}
+
+void DisplayObject::placementChanged() {
+    if (!hidden()) markFrom(parent_);
+}
+
+void DisplayObject::setColorTransform(const ColorTransform& ct) {
+    const ColorTransform& o = colorTransform_;
+    const bool sameColour = o.redMultiplier == ct.redMultiplier && o.greenMultiplier == ct.greenMultiplier &&
+                            o.blueMultiplier == ct.blueMultiplier && o.redOffset == ct.redOffset &&
+                            o.greenOffset == ct.greenOffset && o.blueOffset == ct.blueOffset &&
+                            o.alphaOffset == ct.alphaOffset;
+    if (sameColour && o.alphaMultiplier == ct.alphaMultiplier) return;
+    colorTransform_ = ct;
+    // A cached picture holds its own colours; alpha is applied when it is painted.
+    if (!sameColour) lastChange_ = ++gChangeSerial;
+    markFrom(parent_);
+}
+
+void DisplayObject::setCacheAsBitmap(bool v) {
+    if (cacheAsBitmap_ == v) return;
+    cacheAsBitmap_ = v;
+    if (!v) cache_.reset();
+    contentChanged();
 }
 
 // ---- transform ----
@@ -92,13 +179,17 @@ void DisplayObject::updateMatrix() {
 }
 
 void DisplayObject::setScaleX(double v) {
+    if (scaleX_ == v) return;
     scaleX_ = v;
     updateMatrix();
+    placementChanged();
 }
 
 void DisplayObject::setScaleY(double v) {
+    if (scaleY_ == v) return;
     scaleY_ = v;
     updateMatrix();
+    placementChanged();
 }
 
 double DisplayObject::rotation() const {
@@ -114,9 +205,11 @@ void DisplayObject::setRotation(double degrees) {
     if (deg > 180) deg -= 360;
     if (deg <= -180) deg += 360;
     const double r = deg * kPi / 180;
+    if (r == skewY_) return;
     skewX_ += r - skewY_;
     skewY_ = r;
     updateMatrix();
+    placementChanged();
 }
 
 void DisplayObject::setMatrix(const Matrix& m) {
@@ -124,7 +217,11 @@ void DisplayObject::setMatrix(const Matrix& m) {
     scaleY_ = std::hypot(m.c, m.d);
     skewY_ = (m.a == 0 && m.b == 0) ? 0 : std::atan2(m.b, m.a);
     skewX_ = (m.c == 0 && m.d == 0) ? 0 : std::atan2(-m.c, m.d);
+    if (m.a == matrix_.a && m.b == matrix_.b && m.c == matrix_.c && m.d == matrix_.d && m.tx == matrix_.tx &&
+        m.ty == matrix_.ty)
+        return;
     matrix_ = m;  // kept exactly as given
+    placementChanged();
 }
 
 Matrix DisplayObject::concatenatedMatrix() const {
@@ -144,6 +241,7 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (mask_) --mask_->maskUsers_;
     mask_ = std::move(m);
     if (mask_) ++mask_->maskUsers_;
+    contentChanged();
 }
 
 // ---- tree ----

@@ -16,6 +16,7 @@ namespace rt {
 
 class DisplayObjectContainer;
 class Stage;
+struct BitmapCache;
 
 /// A node of the display tree: transform, colour transform, visibility, mask and events.
 ///
@@ -25,7 +26,10 @@ class Stage;
 /// `setMatrix` decomposes. `alpha` is the colour transform's alpha multiplier.
 ///
 /// Subclasses draw through the extension points at the end (`renderSelf`, `selfBounds`,
-/// `hitTestSelf`) and take part in the frame through `advanceTimeline` and `runFrameScripts`.
+/// `hitTestSelf`) and take part in the frame through `advanceTimeline` and `runFrameScripts`, while
+/// they declare work with `setFrameWork(true)`. Every change of what an object draws is recorded
+/// (`lastChange`), so the renderer can reuse cached pictures and skip unchanged frames; subclasses
+/// with drawing state of their own call `contentChanged` when it changes.
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
 public:
     DisplayObject();
@@ -33,9 +37,17 @@ public:
 
     // ---- transform ----
     double x() const { return matrix_.tx; }
-    void setX(double v) { matrix_.tx = v; }
+    void setX(double v) {
+        if (matrix_.tx == v) return;
+        matrix_.tx = v;
+        placementChanged();
+    }
     double y() const { return matrix_.ty; }
-    void setY(double v) { matrix_.ty = v; }
+    void setY(double v) {
+        if (matrix_.ty == v) return;
+        matrix_.ty = v;
+        placementChanged();
+    }
     double scaleX() const { return scaleX_; }
     void setScaleX(double v);
     double scaleY() const { return scaleY_; }
@@ -54,17 +66,27 @@ public:
     // ---- appearance ----
     /// Opacity 0..1 (the colour transform's alpha multiplier).
     double alpha() const { return colorTransform_.alphaMultiplier; }
-    void setAlpha(double v) { colorTransform_.alphaMultiplier = v; }
+    void setAlpha(double v) {
+        if (colorTransform_.alphaMultiplier == v) return;
+        colorTransform_.alphaMultiplier = v;
+        markParents();
+    }
     const ColorTransform& colorTransform() const { return colorTransform_; }
     /// Replaces the colour transform (including alpha).
-    void setColorTransform(const ColorTransform& ct) { colorTransform_ = ct; }
+    void setColorTransform(const ColorTransform& ct);
     /// The colour transform of this object combined with those of all its ancestors.
     ColorTransform concatenatedColorTransform() const;
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
-    /// Kept as a flag only: the renderer draws every frame anyway.
+    void setVisible(bool v) {
+        if (visible_ == v) return;
+        visible_ = v;
+        markParents();
+    }
+    /// When set, the renderer keeps this object and its descendants as one picture at the current
+    /// device scale and redraws it only when something inside changes or the scale or rotation
+    /// changes; moving the object or changing its alpha reuses the picture (placed to the nearest pixel).
     bool cacheAsBitmap() const { return cacheAsBitmap_; }
-    void setCacheAsBitmap(bool v) { cacheAsBitmap_ = v; }
+    void setCacheAsBitmap(bool v);
     /// The object whose shape clips this one (nullptr for none). A mask is not drawn itself.
     const std::shared_ptr<DisplayObject>& mask() const { return mask_; }
     void setMask(std::shared_ptr<DisplayObject> m);
@@ -137,6 +159,18 @@ public:
     virtual bool hitTestSelf(double localX, double localY) const;
     /// True when renderSelf applies `ctx.colorTransform` to its own colours, so that no group is needed.
     virtual bool appliesColorTransform() const { return false; }
+    /// Tells the renderer that what this object draws itself changed (subclasses call it from their
+    /// setters); its cached pictures and those of its ancestors are redrawn.
+    void contentChanged();
+    /// Serial of the last change drawn by this object or inside it (see `changeSerial`).
+    uint64_t lastChange() const { return lastChange_; }
+    /// The serial of the latest change of any display object; grows with every change.
+    static uint64_t changeSerial();
+
+    /// True when this object or a descendant has work in frame steps 3 or 5 (see `setFrameWork`);
+    /// the frame walks skip subtrees without any.
+    bool hasFrameWork() const { return frameWork_ > 0; }
+
     /// Frame step 3: move a playing timeline to its next frame (no-op by default).
     virtual void advanceTimeline() {}
     /// Frame step 5: run the scripts of frames entered in this frame (no-op by default).
@@ -147,6 +181,43 @@ public:
     /// Frame step 4: sends ENTER_FRAME to every live display object that listens for it, on the
     /// display list or not, in order of creation. Objects created during the broadcast wait for the next.
     static void broadcastEnterFrame();
+
+    /// The renderer's cached picture of this subtree (renderer use only; null until first drawn cached).
+    std::unique_ptr<BitmapCache>& bitmapCache() { return cache_; }
+
+    /// A weak reference that needs no shared_ptr: `fromHandle` answers the object while it lives.
+    struct Handle {
+        DisplayObject* obj = nullptr;
+        size_t slot = 0;
+        uint64_t serial = 0;
+    };
+    Handle handle() const { return {const_cast<DisplayObject*>(this), registrySlot_, serial_}; }
+    static DisplayObject* fromHandle(const Handle& h);
+    /// Grows whenever a display object leaves its parent or dies: while it stands still, pointers to
+    /// the objects in a container's child list stay valid.
+    static uint64_t detachSerial();
+    /// Called by containers when a child leaves them.
+    static void noteDetached();
+    /// While a pin lives, handles stay resolvable (the registry is not compacted).
+    struct RegistryPin {
+        RegistryPin();
+        ~RegistryPin();
+        RegistryPin(const RegistryPin&) = delete;
+        RegistryPin& operator=(const RegistryPin&) = delete;
+    };
+
+protected:
+    /// Marks a change of placement (transform): the ancestors' drawing changed, not this object's
+    /// own cached picture.
+    void placementChanged();
+    /// Subclasses with frame steps tell whether the next steps have anything to do.
+    void setFrameWork(bool work);
+    /// Marks `start` and its ancestors changed, up to the first hidden one.
+    static void markFrom(DisplayObject* start);
+    /// markFrom(parent) whether or not this object is hidden (its visibility or alpha changed).
+    void markParents();
+    /// Invisible or fully transparent, and no mask: nothing inside it is drawn.
+    bool hidden() const;
 
 private:
     friend class DisplayObjectContainer;
@@ -169,6 +240,11 @@ private:
     DisplayObjectContainer* parent_ = nullptr;
     Matrix matrix_;
     size_t registrySlot_ = 0;
+    uint64_t serial_ = 0;
+    uint64_t lastChange_ = 0;
+    bool ownFrameWork_ = false;
+    uint32_t frameWork_ = 0;              // objects with frame work in this subtree, this one included
+    std::unique_ptr<BitmapCache> cache_;  // the renderer's picture while cacheAsBitmap is set
 };
 
 }  // namespace rt

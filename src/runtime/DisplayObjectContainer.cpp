@@ -59,6 +59,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
     index = std::min(index, numChildren());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    for (DisplayObject* o = this; o; o = o->parent_) o->frameWork_ += child->frameWork_;
+    contentChanged();
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
     if (stage() && child->parent_ == this) broadcastDown(*child, Event::ADDED_TO_STAGE);
@@ -77,6 +79,9 @@ void DisplayObjectContainer::detachAt(size_t index, bool notify) {
     if (it == children_.end()) return;
     children_.erase(it);
     child->parent_ = nullptr;
+    for (DisplayObject* o = this; o; o = o->parent_) o->frameWork_ -= child->frameWork_;
+    noteDetached();
+    contentChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {
@@ -136,9 +141,11 @@ void DisplayObjectContainer::setChildIndex(const DisplayObject* child, int index
         logError("setChildIndex: not a child or index out of range");
         return;
     }
+    if (from == index) return;
     std::shared_ptr<DisplayObject> c = children_[from];
     children_.erase(children_.begin() + from);
     children_.insert(children_.begin() + index, c);
+    contentChanged();
 }
 
 void DisplayObjectContainer::swapChildren(const DisplayObject* a, const DisplayObject* b) {
@@ -150,7 +157,9 @@ void DisplayObjectContainer::swapChildrenAt(int i, int j) {
         logError("swapChildren: not a child or index out of range");
         return;
     }
+    if (i == j) return;
     std::swap(children_[i], children_[j]);
+    contentChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* obj) const {

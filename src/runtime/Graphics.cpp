@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "runtime/DisplayObject.h"
+
 namespace rt {
 
 namespace {
@@ -48,6 +50,37 @@ Graphics::Shape& Graphics::current() {
         open_ = true;
     }
     return shapes_.back();
+}
+
+Graphics::Graphics(const Graphics& o)
+    : shapes_(o.shapes_),
+      open_(o.open_),
+      fill_(o.fill_),
+      fillColor_(o.fillColor_),
+      fillAlpha_(o.fillAlpha_),
+      lineWidth_(o.lineWidth_),
+      lineColor_(o.lineColor_),
+      lineAlpha_(o.lineAlpha_),
+      pen_(o.pen_) {}
+
+Graphics& Graphics::operator=(const Graphics& o) {
+    if (this == &o) return *this;
+    shapes_ = o.shapes_;
+    open_ = o.open_;
+    fill_ = o.fill_;
+    fillColor_ = o.fillColor_;
+    fillAlpha_ = o.fillAlpha_;
+    lineWidth_ = o.lineWidth_;
+    lineColor_ = o.lineColor_;
+    lineAlpha_ = o.lineAlpha_;
+    pen_ = o.pen_;
+    invalidate();
+    return *this;
+}
+
+void Graphics::invalidate() {
+    boundsValid_ = false;
+    if (owner_) owner_->contentChanged();
 }
 
 void Graphics::push(Op op, double a, double b, double c, double d, double e, double f) {

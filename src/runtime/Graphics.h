@@ -10,14 +10,20 @@
 
 namespace rt {
 
+class DisplayObject;
+
 /// Recorded vector drawing of a Shape or Sprite: solid fills and strokes over paths of lines,
 /// quadratic curves, rectangles, rounded rectangles, circles, ellipses and polygons.
 /// Bounds and shape hit tests are computed from the recorded commands.
 class Graphics {
 public:
     Graphics() = default;
-    Graphics(const Graphics&) = default;
-    Graphics& operator=(const Graphics&) = default;
+    /// Copies the drawing; the copy belongs to no display object.
+    Graphics(const Graphics& o);
+    /// Replaces the drawing; the owner stays.
+    Graphics& operator=(const Graphics& o);
+    /// The display object that shows this drawing (told of every change).
+    void setOwner(DisplayObject* owner) { owner_ = owner; }
 
     /// Starts a solid fill (colour 0xRRGGBB, alpha 0..1) for the drawing that follows.
     void beginFill(uint32_t color, double alpha = 1);
@@ -67,7 +73,7 @@ private:
     Shape& current();
     void push(Op op, double a = 0, double b = 0, double c = 0, double d = 0, double e = 0, double f = 0);
     void appendPath(cairo_t* cr, const Shape& s) const;
-    void invalidate() { boundsValid_ = false; }
+    void invalidate();
 
     std::vector<Shape> shapes_;
     bool open_ = false;  // the last shape still takes commands
@@ -81,6 +87,7 @@ private:
     mutable bool boundsValid_ = false;
     mutable Rectangle bounds_, rect_;
     mutable bool hasContent_ = false;
+    DisplayObject* owner_ = nullptr;
 };
 
 }  // namespace rt

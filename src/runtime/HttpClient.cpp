@@ -7,6 +7,7 @@
 #include <cctype>
 #include <limits>
 #include <mutex>
+#include <vector>
 
 #include "runtime/MainThread.h"
 
@@ -17,6 +18,22 @@ namespace {
 void globalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool gAbandon = false;
+// Transfers left running at exit: kept reachable until the process ends.
+std::vector<void*>& abandoned() {
+    static auto* list = new std::vector<void*>;
+    return *list;
+}
+
+// Names under the reserved top-level domain "invalid" never resolve: they are answered without a look-up.
+bool isReservedInvalid(const std::string& hostIn) {
+    std::string host = hostIn;
+    while (!host.empty() && host.back() == '.') host.pop_back();
+    const std::string suffix = ".invalid";
+    if (host.size() == suffix.size() - 1) return host == "invalid";
+    return host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 std::string& caFileSetting() {
@@ -122,8 +139,13 @@ HttpClient::HttpClient() {
 
 HttpClient::~HttpClient() {
     removePoller(poller_);
+    const bool left = gAbandon && !transfers_.empty();
     cancelAll();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    if (left) {
+        abandoned().push_back(multi_);  // the abandoned transfers still belong to it
+    } else if (multi_) {
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+    }
 }
 
 void HttpClient::setCaFile(std::string path) {
@@ -152,6 +174,14 @@ HttpClient::Id HttpClient::send(const HttpRequest& request, Callback done, LifeT
     t->url = curl_url();
     bool plainLoopback = false;
     const std::string why = check(t->url, request.url, &plainLoopback);
+    const std::string host = why.empty() ? lower(urlPart(t->url, CURLUPART_HOST)) : std::string();
+    if (why.empty() && isReservedInvalid(host)) {
+        HttpResponse r = std::move(t->response);
+        r.outcome = HttpResponse::Outcome::IoError;
+        r.error = "Could not resolve host: " + host;
+        finished_.push_back({id, std::move(t->done), std::move(t->guard), std::move(r)});
+        return id;
+    }
     if (!why.empty() || !multi_ || !(t->easy = curl_easy_init())) {
         HttpResponse r = std::move(t->response);
         r.outcome = why.empty() ? HttpResponse::Outcome::IoError : HttpResponse::Outcome::Refused;
@@ -201,10 +231,23 @@ HttpClient::Id HttpClient::send(const HttpRequest& request, Callback done, LifeT
     return id;
 }
 
+void HttpClient::abandonPending() {
+    gAbandon = true;
+}
+
+void HttpClient::close(std::unique_ptr<Transfer> t) {
+    if (gAbandon) {
+        // Closing a transfer whose name look-up runs waits for the look-up: leave it to the process's end.
+        abandoned().push_back(t.release());
+        return;
+    }
+    curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+}
+
 void HttpClient::cancel(Id id) {
     auto it = transfers_.find(id);
     if (it != transfers_.end()) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), it->second->easy);
+        close(std::move(it->second));
         transfers_.erase(it);
     }
     finished_.erase(std::remove_if(finished_.begin(), finished_.end(), [&](const Finished& f) { return f.id == id; }),
@@ -212,7 +255,7 @@ void HttpClient::cancel(Id id) {
 }
 
 void HttpClient::cancelAll() {
-    for (auto& [id, t] : transfers_) curl_multi_remove_handle(static_cast<CURLM*>(multi_), t->easy);
+    for (auto& [id, t] : transfers_) close(std::move(t));
     transfers_.clear();
     finished_.clear();
 }

@@ -51,6 +51,10 @@ public:
     static const std::string& caFile();
     /// Why `url` may not be sent (empty when it may): http(s) only, plain http only to loopback.
     static std::string refusalReason(const std::string& url);
+    /// From now on, transfers still running when their client is destroyed or cancels them are left
+    /// to the process's end instead of being closed, which can wait for a name look-up to time out.
+    /// The program calls it when it is leaving (after its stores were saved).
+    static void abandonPending();
 
 private:
     struct Transfer;
@@ -61,6 +65,8 @@ private:
         HttpResponse response;
     };
     void collect();
+    // Closes a transfer taken out of `transfers_` (or leaves it running once abandoning).
+    void close(std::unique_ptr<Transfer> t);
 
     void* multi_ = nullptr;  // CURLM
     uint64_t poller_ = 0;

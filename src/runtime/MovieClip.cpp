@@ -48,9 +48,12 @@ DisplayObject* resolve(DisplayObject* from, const std::string& path) {
 
 }  // namespace
 
-MovieClip::MovieClip() = default;
+MovieClip::MovieClip() {
+    noteFrameWork();
+}
 
 MovieClip::MovieClip(const ClipInit& init) : symbol_(init.symbol), library_(init.library) {
+    noteFrameWork();
     if (!symbol_) return;
     elements_.resize(symbol_->layers.size());
     applied_.resize(symbol_->layers.size());
@@ -99,9 +102,14 @@ std::string MovieClip::describe() const {
 
 void MovieClip::play() {
     playing_ = true;
+    noteFrameWork();
 }
 void MovieClip::stop() {
     playing_ = false;
+    noteFrameWork();
+}
+void MovieClip::noteFrameWork() {
+    setFrameWork(scriptPending_ || (playing_ && totalFrames() > 1));
 }
 void MovieClip::gotoAndPlay(int frame) {
     go(frame, true, "gotoAndPlay");
@@ -145,6 +153,7 @@ void MovieClip::go(int frame, bool play, const char* op) {
         frame = std::clamp(frame, 1, totalFrames());
     }
     playing_ = play;
+    noteFrameWork();
     if (frame == frame_) return;  // the frame shown: nothing is entered, nothing runs
     enter(frame);
     if (depth_ >= kMaxGotoDepth) {
@@ -160,6 +169,7 @@ void MovieClip::go(int frame, bool play, const char* op) {
 void MovieClip::enter(int frame) {
     frame_ = frame;
     scriptPending_ = true;
+    noteFrameWork();
     if (!symbol_) return;
     for (size_t i = 0; i < symbol_->layers.size(); ++i) syncLayer(i);
 }
@@ -216,6 +226,7 @@ void MovieClip::runScript() {
     auto keep = sharedSelf();
     scriptPending_ = false;
     started_ = true;
+    noteFrameWork();
     const int frame = frame_;
     if (symbol_) {
         auto it = symbol_->actions.find(frame);

@@ -90,6 +90,8 @@ private:
     void enter(int frame);
     void syncLayer(size_t index);
     void runScript();
+    // Tells the frame walks whether this clip has a frame to advance to or a script to run.
+    void noteFrameWork();
     void runAction(const ClipSymbol::Action& a);
     std::string describe() const;
 

@@ -186,8 +186,8 @@ void Player::runScript() {
 }
 
 void Player::onRender() {
-    Renderer::renderStage(*stage_, backend_->surface());
-    backend_->present();
+    // An unchanged frame is neither drawn nor handed to the window.
+    if (Renderer::renderStageIfChanged(*stage_, backend_->surface(), frameState_)) backend_->present();
     takeDueScreenshots();
 }
 

@@ -10,6 +10,7 @@
 #include "runtime/InputScript.h"
 #include "runtime/PointerInput.h"
 #include "runtime/ProgramOptions.h"
+#include "runtime/Renderer.h"
 #include "runtime/Stage.h"
 
 namespace rt {
@@ -67,6 +68,7 @@ private:
     std::vector<InputScript::Command> script_;
     size_t scriptPos_ = 0;
     std::vector<std::pair<long, std::string>> shots_;
+    Renderer::FrameState frameState_;
     std::string error_;
     bool started_ = false;
     long tick_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include "runtime/BitmapCache.h"
 #include "runtime/ColorTransform.h"
 #include "runtime/Rectangle.h"
 #include "runtime/StageQuality.h"
@@ -27,6 +28,10 @@ struct RenderContext {
     StageQuality quality = StageQuality::High;
     double deviceScale = 1;
     Rectangle deviceClip;
+    /// While a cached picture is drawn: where a bitmap notes the picture it shows (else null).
+    UsedPictures* usedPictures = nullptr;
+    /// Whether drawing may reuse pictures made in earlier frames (scaled copies of bitmaps).
+    bool reusePictures = true;
 
     /// Anti-aliasing for vector shapes at this quality.
     cairo_antialias_t antialias() const {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/BitmapCache.h"
+#include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Stage.h"
@@ -12,12 +14,20 @@ namespace rt {
 
 namespace {
 
+bool gReusePictures = true;
+
 struct Pass {
     cairo_t* cr;
     Matrix globalToDevice;
     StageQuality quality;
     double deviceScale;
     Rectangle clip;
+    // Largest cached picture, in pixels: beyond it the subtree is drawn directly.
+    double cacheLimit = 4096.0 * 4096.0;
+    // The object drawn into its own cached picture by this pass (drawn directly, not from the cache).
+    const DisplayObject* cacheRoot = nullptr;
+    // Where bitmaps note the pictures they show while a cached picture is drawn.
+    UsedPictures* pictures = nullptr;
 
     void draw(DisplayObject& o, const Matrix& parentToDevice, double parentAlpha) {
         if (!o.visible() || o.isMask()) return;
@@ -25,6 +35,9 @@ struct Pass {
     }
 
     void drawWith(DisplayObject& o, const Matrix& m, double parentAlpha, const ColorTransform& ct) {
+        if (gReusePictures && o.cacheAsBitmap() && &o != cacheRoot && !o.mask() && ct.alphaOffset == 0 &&
+            drawCached(o, m, parentAlpha, ct))
+            return;
         const DisplayObjectContainer* c = o.asContainer();
         const bool leaf = !c || c->numChildren() == 0;
         const bool colorGroup = !ct.colorIsIdentity() && !(leaf && o.appliesColorTransform());
@@ -54,6 +67,8 @@ struct Pass {
             ctx.quality = quality;
             ctx.deviceScale = deviceScale;
             ctx.deviceClip = clip;
+            ctx.usedPictures = pictures;
+            ctx.reusePictures = gReusePictures;
             o.renderSelf(cr, ctx);
         }
         if (DisplayObjectContainer* c = o.asContainer()) {
@@ -61,6 +76,122 @@ struct Pass {
             const auto& kids = c->children();
             for (size_t i = 0; i < kids.size(); ++i) draw(*kids[i], m, alpha);
         }
+    }
+
+    static bool isOpaque(cairo_surface_t* s) {
+        const unsigned char* data = cairo_image_surface_get_data(s);
+        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+        const int stride = cairo_image_surface_get_stride(s);
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+            for (int x = 0; x < w; ++x)
+                if ((row[x] >> 24) != 0xFF) return false;
+        }
+        return true;
+    }
+
+    static bool picturesCurrent(const BitmapCache& c) {
+        for (const auto& [pic, version] : c.pictures) {
+            if (pic->version() != version) return false;
+        }
+        return true;
+    }
+
+    // Draws `o` from its cached picture, making or refreshing the picture first when needed; false
+    // when the subtree is to be drawn directly this time (a scale seen for the first time, too large).
+    bool drawCached(DisplayObject& o, const Matrix& m, double parentAlpha, const ColorTransform& ct) {
+        const double paintAlpha = parentAlpha * ct.alphaMultiplier;
+        if (paintAlpha <= 0) return true;
+        std::unique_ptr<BitmapCache>& slot = o.bitmapCache();
+        if (!slot) slot = std::make_unique<BitmapCache>();
+        BitmapCache& c = *slot;
+        ColorTransform colour = ct;
+        colour.alphaMultiplier = 1;
+        const bool sameLinear = c.valid && c.a == m.a && c.b == m.b && c.c == m.c && c.d == m.d && c.quality == quality;
+        const bool fresh = sameLinear && o.lastChange() <= c.drawnSerial && c.colour == colour && picturesCurrent(c);
+        if (!fresh) {
+            if (!sameLinear) {
+                const bool stable = c.seen && c.sa == m.a && c.sb == m.b && c.sc == m.c && c.sd == m.d;
+                c.seen = true;
+                c.sa = m.a, c.sb = m.b, c.sc = m.c, c.sd = m.d;
+                if (!stable) return false;
+            }
+            if (!redrawCache(o, m, c, colour)) return false;
+        }
+        if (pictures) pictures->insert(pictures->end(), c.pictures.begin(), c.pictures.end());
+        if (!c.surface) return true;
+        const double x = std::round(m.tx - c.fx) + c.ox, y = std::round(m.ty - c.fy) + c.oy;
+        if (!Rectangle(x, y, c.width, c.height).intersects(clip)) return true;
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, c.surface, x, y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        if (paintAlpha < 1) {
+            cairo_paint_with_alpha(cr, paintAlpha);
+        } else if (c.opaque) {  // a copy of its rectangle is the same and much cheaper than blending
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_rectangle(cr, x, y, c.width, c.height);
+            cairo_fill(cr);
+        } else {
+            cairo_paint(cr);
+        }
+        cairo_restore(cr);
+        return true;
+    }
+
+    bool redrawCache(DisplayObject& o, const Matrix& m, BitmapCache& c, const ColorTransform& colour) {
+        const double ix = std::floor(m.tx), iy = std::floor(m.ty);
+        Matrix phase = m;
+        phase.tx = m.tx - ix;
+        phase.ty = m.ty - iy;
+        const Rectangle db = o.transformedBounds(phase);
+        int ox = 0, oy = 0, w = 0, h = 0;
+        if (db.width > 0 || db.height > 0) {
+            ox = int(std::floor(db.x)) - 1;
+            oy = int(std::floor(db.y)) - 1;
+            w = int(std::ceil(db.right())) + 1 - ox;
+            h = int(std::ceil(db.bottom())) + 1 - oy;
+            if (double(w) * h > cacheLimit || w > 8192 || h > 8192) return false;
+        }
+        if (c.surface && (w != c.width || h != c.height)) {
+            cairo_surface_destroy(c.surface);
+            c.surface = nullptr;
+        }
+        c.pictures.clear();
+        if (w > 0 && h > 0) {
+            if (!c.surface) c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* ccr = cairo_create(c.surface);
+            cairo_set_operator(ccr, CAIRO_OPERATOR_CLEAR);
+            cairo_paint(ccr);
+            cairo_set_operator(ccr, CAIRO_OPERATOR_OVER);
+            const Matrix shift(1, 0, 0, 1, -(ix + ox), -(iy + oy));
+            Pass sub{ccr, Matrix::multiply(globalToDevice, shift), quality, deviceScale, Rectangle(0, 0, w, h)};
+            sub.cacheLimit = cacheLimit;
+            sub.cacheRoot = &o;
+            sub.pictures = &c.pictures;
+            Matrix local = phase;
+            local.tx -= ox;
+            local.ty -= oy;
+            sub.drawWith(o, local, 1, colour);
+            cairo_destroy(ccr);
+            cairo_surface_flush(c.surface);
+            c.opaque = isOpaque(c.surface);
+        } else {
+            c.opaque = false;
+        }
+        c.valid = true;
+        c.a = m.a, c.b = m.b, c.c = m.c, c.d = m.d;
+        c.fx = phase.tx;
+        c.fy = phase.ty;
+        c.ox = ox;
+        c.oy = oy;
+        c.width = w;
+        c.height = h;
+        c.quality = quality;
+        c.colour = colour;
+        c.drawnSerial = DisplayObject::changeSerial();
+        ++c.draws;
+        return true;
     }
 
     // The subtree's device bounds, grown to whole pixels and cut to the clip.
@@ -135,9 +266,29 @@ void Renderer::renderStage(Stage& stage, cairo_surface_t* target) {
     const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     const Matrix toWindow = stage.stageToWindow();
     Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), Rectangle(0, 0, w, h)};
+    pass.cacheLimit = std::max(4 * w * h, double(1 << 20));
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) pass.draw(*kids[i], toWindow, 1);
     cairo_destroy(cr);
+}
+
+void Renderer::setReusePictures(bool on) {
+    gReusePictures = on;
+}
+
+bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, FrameState& state) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    if (state.drawn && state.target == target && state.width == w && state.height == h &&
+        stage.lastChange() <= state.stageSerial && BitmapData::changeSerial() == state.pictureSerial)
+        return false;
+    renderStage(stage, target);
+    state.drawn = true;
+    state.target = target;
+    state.width = w;
+    state.height = h;
+    state.stageSerial = DisplayObject::changeSerial();
+    state.pictureSerial = BitmapData::changeSerial();
+    return true;
 }
 
 void Renderer::renderSubtree(cairo_t* cr, DisplayObject& root, const Matrix& rootToDevice, const ColorTransform& ct,

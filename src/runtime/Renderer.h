@@ -1,6 +1,8 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstdint>
+
 #include "runtime/ColorTransform.h"
 #include "runtime/Matrix.h"
 #include "runtime/StageQuality.h"
@@ -17,15 +19,31 @@ class Stage;
 /// with multipliers or offsets draws the subtree into a group clipped to its bounds and changes the
 /// group's pixels, unless the object is a leaf that applies the transform to its own colours
 /// (`appliesColorTransform`). A masked object is drawn into a group and painted through its mask.
+/// A `cacheAsBitmap` subtree is drawn from its cached picture (see DisplayObject::cacheAsBitmap); a
+/// smoothed bitmap scaled without rotation is painted from a copy resampled once per scale, placed
+/// to the nearest whole pixel.
 class Renderer {
 public:
     /// Paints the whole window: background colour everywhere, then the display list fitted by the
     /// stage's scale mode (the margin beyond the 640 x 960 stage included). `target` is an image surface.
     static void renderStage(Stage& stage, cairo_surface_t* target);
+    /// What `renderStageIfChanged` drew last.
+    struct FrameState {
+        bool drawn = false;
+        const cairo_surface_t* target = nullptr;
+        int width = 0, height = 0;
+        uint64_t stageSerial = 0, pictureSerial = 0;
+    };
+    /// Paints the window like renderStage unless nothing on the stage and no picture changed since
+    /// the frame `state` records was drawn into the same surface; answers whether it painted.
+    static bool renderStageIfChanged(Stage& stage, cairo_surface_t* target, FrameState& state);
     /// Draws `root` and its descendants into `cr` with `rootToDevice`, ignoring the root's own
     /// transform, colour transform and visibility; `ct` is applied to the whole drawing instead.
     static void renderSubtree(cairo_t* cr, DisplayObject& root, const Matrix& rootToDevice, const ColorTransform& ct,
                               StageQuality quality, double deviceScale);
+    /// On (the default), cached pictures of `cacheAsBitmap` subtrees and scaled copies of smoothed
+    /// bitmaps are reused across frames; off, everything is drawn directly (tests compare the two).
+    static void setReusePictures(bool on);
     /// Changes every non-transparent pixel of an ARGB32 image surface by `ct`, opacity scaled by `extraAlpha`.
     static void applyColorTransform(cairo_surface_t* surface, const ColorTransform& ct, double extraAlpha = 1);
 };

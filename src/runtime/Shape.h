@@ -7,7 +7,7 @@ namespace rt {
 /// A display object that shows vector drawing only. It is not interactive: a hit on it targets its parent.
 class Shape : public DisplayObject {
 public:
-    Shape() = default;
+    Shape() { graphics_.setOwner(this); }
     /// The drawing surface.
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }

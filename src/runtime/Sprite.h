@@ -9,7 +9,7 @@ namespace rt {
 /// A container with its own vector drawing (drawn below its children), an optional hit area and a button flag.
 class Sprite : public DisplayObjectContainer {
 public:
-    Sprite() = default;
+    Sprite() { graphics_.setOwner(this); }
     /// The drawing surface.
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }

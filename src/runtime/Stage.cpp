@@ -7,14 +7,45 @@ namespace rt {
 
 namespace {
 
-void walk(DisplayObject& o, void (DisplayObject::*step)()) {
-    DisplayObjectContainer* c = o.asContainer();
-    std::vector<std::shared_ptr<DisplayObject>> kids;
-    if (c) kids = c->children();
-    (o.*step)();
-    for (const auto& k : kids) {
-        if (k->parent() == c) walk(*k, step);
+// Visits `o` and then its children as they were before its step, without holding them. While no
+// object left a parent or died, the snapshot's pointers are valid children; after that, handles tell
+// whether a child still lives, and a child that left `o` is skipped. The snapshots of all levels
+// share one buffer, so a frame allocates nothing.
+struct Walk {
+    void (DisplayObject::*step)();
+    std::vector<DisplayObject::Handle> stack;
+
+    void visit(const DisplayObject::Handle& h) {
+        DisplayObject* o = h.obj;
+        if (!o->hasFrameWork()) return;
+        DisplayObjectContainer* c = o->asContainer();
+        const size_t begin = stack.size();
+        if (c) {
+            for (const auto& k : c->children()) stack.push_back(k->handle());
+        }
+        const size_t end = stack.size();
+        const uint64_t detached = DisplayObject::detachSerial();
+        (o->*step)();
+        if (c && (DisplayObject::detachSerial() == detached || DisplayObject::fromHandle(h))) {
+            for (size_t i = begin; i < end; ++i) {
+                const DisplayObject::Handle k = stack[i];
+                if (DisplayObject::detachSerial() != detached &&
+                    (!DisplayObject::fromHandle(k) || k.obj->parent() != c))
+                    continue;
+                visit(k);
+            }
+        }
+        stack.resize(begin);
     }
+};
+
+void walk(DisplayObject& o, void (DisplayObject::*step)()) {
+    static std::vector<DisplayObject::Handle> buffer;
+    const DisplayObject::RegistryPin pin;
+    Walk w{step, std::move(buffer)};
+    w.stack.clear();
+    w.visit(o.handle());
+    buffer = std::move(w.stack);
 }
 
 }  // namespace
@@ -36,6 +67,7 @@ void Stage::setFrameRate(double fps) {
 void Stage::setWindowSize(int w, int h) {
     windowWidth_ = std::max(w, 1);
     windowHeight_ = std::max(h, 1);
+    contentChanged();
 }
 
 double Stage::deviceScale() const {

@@ -32,12 +32,21 @@ public:
     /// Sets the frame rate, clamped to 0..1000.
     void setFrameRate(double fps);
     StageScaleMode scaleMode() const { return scaleMode_; }
-    void setScaleMode(StageScaleMode m) { scaleMode_ = m; }
+    void setScaleMode(StageScaleMode m) {
+        scaleMode_ = m;
+        contentChanged();
+    }
     StageQuality quality() const { return quality_; }
-    void setQuality(StageQuality q) { quality_ = q; }
+    void setQuality(StageQuality q) {
+        quality_ = q;
+        contentChanged();
+    }
     /// Background colour 0xRRGGBB, painted over the whole window.
     uint32_t color() const { return color_; }
-    void setColor(uint32_t rgb) { color_ = rgb & 0xFFFFFF; }
+    void setColor(uint32_t rgb) {
+        color_ = rgb & 0xFFFFFF;
+        contentChanged();
+    }
 
     /// Window (or screen) size in device pixels.
     int fullScreenWidth() const { return windowWidth_; }

@@ -137,6 +137,7 @@ void TextField::setAutoSize(TextFieldAutoSize a) {
 }
 
 void TextField::relayout() {
+    contentChanged();
     const bool wraps = wordWrap_ && multiline_;
     layout_.setWrapWidth(wraps ? std::max(0.0, boxWidth_ - 2 * kGutter) : -1);
     if (autoSize_ == TextFieldAutoSize::None) return;

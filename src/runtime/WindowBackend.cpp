@@ -1,6 +1,7 @@
 #include "runtime/WindowBackend.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "runtime/NativeApplication.h"
@@ -12,8 +13,6 @@ namespace rt {
 
 WindowBackend::~WindowBackend() {
     if (surface_) cairo_surface_destroy(surface_);
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
     if (sdlStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -38,26 +37,22 @@ bool WindowBackend::open(int width, int height, Stage& stage) {
         logError(std::string("window: cannot open: ") + SDL_GetError());
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) {
-        logError(std::string("window: no renderer: ") + SDL_GetError());
-        return false;
-    }
     return resize(stage);
 }
 
 bool WindowBackend::resize(Stage& stage) {
-    int pw = 0, ph = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &pw, &ph) != 0 || pw <= 0 || ph <= 0) SDL_GetWindowSize(window_, &pw, &ph);
-    pw = std::max(pw, 1);
-    ph = std::max(ph, 1);
+    windowSurface_ = SDL_GetWindowSurface(window_);
+    if (!windowSurface_ || SDL_ISPIXELFORMAT_INDEXED(windowSurface_->format->format) ||
+        windowSurface_->format->BytesPerPixel != 4) {
+        logError(std::string("window: no 32-bit window surface: ") + SDL_GetError());
+        return false;
+    }
+    shownAll_ = false;
+    const int pw = std::max(windowSurface_->w, 1), ph = std::max(windowSurface_->h, 1);
     if (pw == pixelW_ && ph == pixelH_ && surface_) return true;
-    if (texture_) SDL_DestroyTexture(texture_);
     if (surface_) cairo_surface_destroy(surface_);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pw, ph);
     surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
-    if (!texture_ || cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         logError("window: cannot create the frame surface");
         return false;
     }
@@ -110,7 +105,7 @@ void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stag
                         resize(stage);
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                        present();
+                        show(true);
                         break;
                     default:
                         break;
@@ -168,13 +163,64 @@ void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stag
 }
 
 void WindowBackend::present() {
-    if (!surface_ || !texture_) return;
+    show(false);
+}
+
+void WindowBackend::show(bool all) {
+    rects_.clear();
+    if (!surface_ || !windowSurface_) return;
     cairo_surface_flush(surface_);
-    SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(surface_),
-                      cairo_image_surface_get_stride(surface_));
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    const SDL_PixelFormat& f = *windowSurface_->format;
+    // The frame is ARGB in native order; a window of another 32-bit layout gets its pixels converted.
+    const bool sameLayout = f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
+    const int w = std::min(pixelW_, windowSurface_->w), h = std::min(pixelH_, windowSurface_->h);
+    const unsigned char* src = cairo_image_surface_get_data(surface_);
+    const int srcStride = cairo_image_surface_get_stride(surface_);
+    if (SDL_MUSTLOCK(windowSurface_)) SDL_LockSurface(windowSurface_);
+    auto* dst = static_cast<unsigned char*>(windowSurface_->pixels);
+    const int dstStride = windowSurface_->pitch;
+    const bool full = all || !shownAll_ || !sameLayout;
+    // Bands of rows: each changed band becomes one rectangle spanning its changed columns.
+    constexpr int kBand = 16;
+    for (int y0 = 0; y0 < h; y0 += kBand) {
+        const int y1 = std::min(h, y0 + kBand);
+        int left = w, right = -1;
+        for (int y = y0; y < y1; ++y) {
+            const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride);
+            const auto* d = reinterpret_cast<const uint32_t*>(dst + size_t(y) * dstStride);
+            if (full) {
+                left = 0, right = w - 1;
+                break;
+            }
+            if (std::memcmp(s, d, size_t(w) * 4) == 0) continue;
+            int l = 0, r = w - 1;
+            while (l < left && ((s[l] ^ d[l]) & 0xFFFFFF) == 0) ++l;
+            while (r > right && ((s[r] ^ d[r]) & 0xFFFFFF) == 0) --r;
+            left = std::min(left, l);
+            right = std::max(right, r);
+        }
+        if (right < left) continue;
+        for (int y = y0; y < y1; ++y) {
+            const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride) + left;
+            auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride) + left;
+            if (sameLayout) {
+                std::memcpy(d, s, size_t(right - left + 1) * 4);
+            } else {
+                for (int x = 0; x <= right - left; ++x)
+                    d[x] = SDL_MapRGB(&f, (s[x] >> 16) & 0xFF, (s[x] >> 8) & 0xFF, s[x] & 0xFF);
+            }
+        }
+        SDL_Rect r{left, y0, right - left + 1, y1 - y0};
+        if (!rects_.empty() && rects_.back().x == r.x && rects_.back().w == r.w &&
+            rects_.back().y + rects_.back().h == r.y) {
+            rects_.back().h += r.h;
+        } else {
+            rects_.push_back(r);
+        }
+    }
+    if (SDL_MUSTLOCK(windowSurface_)) SDL_UnlockSurface(windowSurface_);
+    shownAll_ = true;
+    if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
 }
 
 void WindowBackend::waitMs(int64_t ms) {

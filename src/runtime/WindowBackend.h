@@ -3,13 +3,16 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "runtime/Backend.h"
 
 namespace rt {
 
-/// An SDL window showing the surface through a streaming texture. The surface always has the
-/// window's pixel size, so a resize keeps the show-all letterbox and its margin. Focus and
+/// An SDL window showing the surface through the window's own pixel surface. The surface always has
+/// the window's pixel size, so a resize keeps the show-all letterbox and its margin. `present` copies
+/// and shows only the bands of rows that differ from what the window shows (nothing when nothing
+/// differs). Focus and
 /// minimise become activate/deactivate, closing the window an exit request, the pointer leaving
 /// the window "pointer left"; mouse buttons, motion and wheel and touch fingers become pointer input.
 class WindowBackend : public Backend {
@@ -21,16 +24,22 @@ public:
     void pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) override;
     void present() override;
     void waitMs(int64_t ms) override;
+    /// Rectangles the last `present` handed to the window (tests and benchmarks).
+    const std::vector<SDL_Rect>& lastRects() const { return rects_; }
 
 private:
     bool resize(Stage& stage);
     /// Window coordinates (points) to stage units.
     void toStage(const Stage& stage, double wx, double wy, double& sx, double& sy) const;
 
+    /// Copies the changed parts of the frame into the window surface and shows them; `all` shows everything.
+    void show(bool all);
+
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
+    SDL_Surface* windowSurface_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
+    bool shownAll_ = false;  // the window surface holds a full frame
+    std::vector<SDL_Rect> rects_;
     int pixelW_ = 0, pixelH_ = 0;
     bool sdlStarted_ = false;
     std::map<SDL_FingerID, int> fingers_;

@@ -5,6 +5,7 @@
 
 #include "field/FieldFixture.h"
 #include "runtime/Renderer.h"
+#include "support/ImageDiff.h"
 
 namespace {
 
@@ -52,6 +53,42 @@ TEST_F(FieldShot, SmallFieldShowsGroundHouseAndBuildings) {
     // The mayor's house stands on its footprint: its walls cover the centre cell's ground.
     EXPECT_NE(px(stagePoint(9, 9)), 0xAED581u);
     EXPECT_NE(px(stagePoint(9, 9)), 0x203040u);
+}
+
+// The full city drawn frame after frame (cached ground tiles, pictures resampled once per zoom,
+// each placed to the nearest pixel) looks like the city drawn afresh, at the widest, the normal and
+// the closest zoom.
+TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
+    app->setVisible(false);
+    int n = 0;
+    for (int i = 1; i <= 17; ++i)
+        for (int k = 1; k <= 17; ++k)
+            if (cell(i, k).categoly() == 0) put(i, k, 1 + n % 3, 1 + (n++ / 3) % 4);
+    field->setFieldLv(sd().FIELD_LV = app->pro->fieldLvMasta.FIELD_LV_MAX);
+    field->reloadViewFieldData(true);
+    stage_->setWindowSize(640, 960);
+    cairo_surface_t* cached = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    cairo_surface_t* plain = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    for (double zoom : {0.6, 1.0, 3.0}) {
+        holder->setScaleX(zoom);
+        holder->setScaleY(zoom);
+        holder->setX(320 * (1 - zoom) + 7.3 * zoom);  // off the pixel grid
+        holder->setY(480 * (1 - zoom) + 3.6 * zoom);
+        for (int i = 0; i < 3; ++i) rt::Renderer::renderStage(*stage_, cached);
+        rt::Renderer::setReusePictures(false);
+        rt::Renderer::renderStage(*stage_, plain);
+        rt::Renderer::setReusePictures(true);
+        const testsupport::ImageDiff d = testsupport::compareImages(cached, plain);
+        // What differs is where edges fall: at most half a pixel apart.
+        EXPECT_LT(d.meanChannel, 2.5) << "zoom " << zoom;
+        EXPECT_LT(d.shareOver32, 0.05) << "zoom " << zoom;
+        if (zoom == 0.6) {  // kept for a look, in the build tree
+            cairo_surface_write_to_png(cached, "city_cached.png");
+            cairo_surface_write_to_png(plain, "city_direct.png");
+        }
+    }
+    cairo_surface_destroy(cached);
+    cairo_surface_destroy(plain);
 }
 
 }  // namespace

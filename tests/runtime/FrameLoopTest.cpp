@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,12 +18,19 @@ using testsupport::StageTest;
 
 namespace {
 
-// Logs its timeline steps and frame scripts.
+// Logs its timeline steps and frame scripts; `onAdvance` runs inside its timeline step.
 class Clip : public Sprite {
 public:
-    Clip(std::string n, std::vector<std::string>& log) : log_(log) { setName(std::move(n)); }
-    void advanceTimeline() override { log_.push_back("advance " + name()); }
+    Clip(std::string n, std::vector<std::string>& log) : log_(log) {
+        setName(std::move(n));
+        setFrameWork(true);  // it steps on every frame
+    }
+    void advanceTimeline() override {
+        log_.push_back("advance " + name());
+        if (onAdvance) onAdvance();
+    }
     void runFrameScripts() override { log_.push_back("script " + name()); }
+    std::function<void()> onAdvance;
 
 private:
     std::vector<std::string>& log_;
@@ -54,6 +63,39 @@ TEST_F(FrameLoopTest, OneFrameRunsTheStepsInOrder) {
     clock_.advance(10);
     EXPECT_FALSE(loop_.step());
     EXPECT_EQ(log, (std::vector<std::string>{"input"}));
+}
+
+TEST_F(FrameLoopTest, StepsThatRemoveOrAddChildrenDuringTheWalkAreSafe) {
+    std::vector<std::string> log;
+    auto holder = stage_->add(std::make_shared<Sprite>());
+    auto first = holder->add(std::make_shared<Clip>("first", log));
+    auto doomed = std::make_shared<Clip>("doomed", log);  // destroyed by first's step before its turn
+    auto leaver = std::make_shared<Clip>("leaver", log);  // moved elsewhere by first's step
+    auto inner = std::make_shared<Clip>("inner", log);    // a child of doomed: gone with it
+    doomed->addChild(inner);
+    holder->addChild(doomed);
+    holder->addChild(leaver);
+    auto last = holder->add(std::make_shared<Clip>("last", log));
+    std::weak_ptr<Clip> doomedWeak = doomed;
+    doomed.reset();
+    auto elsewhere = std::make_shared<Sprite>();
+    first->onAdvance = [&] {
+        holder->removeChildAt(1);  // the last owner of doomed: it dies here
+        elsewhere->addChild(leaver);
+        holder->addChild(std::make_shared<Clip>("newcomer", log));
+        first->onAdvance = nullptr;
+    };
+    // The last clip removes itself and its holder from the list while its own step runs.
+    last->onAdvance = [&] {
+        stage_->removeChild(holder.get());
+        holder.reset();
+    };
+    frame();
+    EXPECT_TRUE(doomedWeak.expired());
+    const std::vector<std::string> advanced(log.begin(), log.begin() + 2);
+    EXPECT_EQ(advanced, (std::vector<std::string>{"advance first", "advance last"}))
+        << "removed children are skipped, newcomers wait for the next frame";
+    EXPECT_EQ(std::count(log.begin(), log.end(), "script first"), 0) << "the holder left the list before step 5";
 }
 
 TEST_F(FrameLoopTest, EnterFrameSkipsDeadObjectsAndNewcomersWait) {

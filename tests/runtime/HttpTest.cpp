@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <stdlib.h>
+#include <chrono>
 
 #include <memory>
 #include <optional>
@@ -247,6 +249,35 @@ TEST_F(HttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
     rt::pumpMain();
     EXPECT_EQ(doomedCalls, 1);
     EXPECT_EQ(doomed, nullptr);
+}
+
+TEST_F(HttpTest, NamesUnderInvalidAnswerAtOnceWithoutALookUp) {
+    for (const char* url : {"https://app.polkamore.invalid/api", "https://INVALID./x", "https://a.b.invalid:8443/"}) {
+        auto slot = send(HttpRequest::get(url));
+        rt::pumpMain();  // answered at the first pump: no resolver ran
+        ASSERT_TRUE(slot->has_value()) << url;
+        EXPECT_EQ((*slot)->outcome, Outcome::IoError) << url;
+        EXPECT_NE((*slot)->error.find("resolve host"), std::string::npos) << (*slot)->error;
+    }
+}
+
+// Leaving the program: a transfer still waiting for a name look-up (or a connection) is left
+// behind, so destroying its client returns at once instead of waiting for the network to give up.
+TEST(HttpExitTest, AbandonedTransfersLetTheClientGoAtOnce) {
+    auto client = std::make_unique<HttpClient>();
+    int calls = 0;
+    for (const char* url : {"https://unreachable.polkamore.test/api", "https://10.255.255.1/api"}) {
+        HttpRequest req = HttpRequest::get(url);
+        req.timeoutMs = 30000;
+        client->send(req, [&](const HttpResponse&) { ++calls; });
+    }
+    rt::pumpMain();  // the transfers start: look-up and connection under way
+    HttpClient::abandonPending();
+    const auto t0 = std::chrono::steady_clock::now();
+    client.reset();
+    const auto waited = std::chrono::steady_clock::now() - t0;
+    EXPECT_LT(waited, std::chrono::seconds(2)) << "a look-up times out after 5 to 20 seconds";
+    EXPECT_EQ(calls, 0);
 }
 
 }  // namespace

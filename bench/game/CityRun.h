@@ -1,0 +1,73 @@
+#pragma once
+#include <cairo.h>
+
+#include <memory>
+#include <string>
+
+#include "runtime/Clock.h"
+#include "runtime/FrameLoop.h"
+#include "runtime/PointerInput.h"
+#include "runtime/Renderer.h"
+#include "runtime/Stage.h"
+
+namespace rt {
+class Backend;
+}
+
+namespace city {
+class GameScene;
+class Main;
+}  // namespace city
+
+namespace benchsupport {
+
+/// The game run as a player reaches it: the application started on a fake clock with its stores in a
+/// fresh temporary directory, the title left with a tap, and the game scene showing a city of
+/// `buildings` one-cell buildings (mixed kinds, all complete) on the full-size field at `zoom`.
+/// `frame()` runs one frame of the loop and draws it as the program does (nothing when nothing
+/// changed) into a window-sized surface, or into `window` (opened here) and presents it there.
+class CityRun {
+public:
+    CityRun(int buildings, double zoom, rt::Backend* window = nullptr);
+    ~CityRun();
+    CityRun(const CityRun&) = delete;
+    CityRun& operator=(const CityRun&) = delete;
+
+    /// One loop iteration with its frame, drawn into `surface()`.
+    void frame();
+    /// Runs `n` frames.
+    void frames(int n);
+    /// The field view's zoom through the game's pan and zoom controller.
+    void setZoom(double zoom);
+    /// Moves the field view by (dx, dy) stage units.
+    void pan(double dx, double dy);
+
+    rt::Stage& stage() { return *stage_; }
+    cairo_surface_t* surface();
+    city::GameScene* game() { return game_; }
+    /// False when the game scene could not be reached.
+    bool ok() const { return game_ != nullptr; }
+
+private:
+    void fillCity(int buildings);
+
+    std::string dir_;
+    rt::FakeClock clock_;
+    rt::ScopedClock scoped_;
+    std::shared_ptr<rt::Stage> stage_;
+    rt::PointerInput input_;
+    rt::FrameLoop loop_;
+    std::shared_ptr<city::Main> app_;
+    city::GameScene* game_ = nullptr;
+    rt::Backend* window_ = nullptr;
+    cairo_surface_t* surface_ = nullptr;
+    rt::Renderer::FrameState drawn_;
+};
+
+/// A fresh temporary directory (removed by `removeDir`).
+std::string makeTempDir();
+void removeDir(const std::string& dir);
+/// Clears the process-wide state one run of the game leaves behind (stores, main-thread queues, lifecycle).
+void resetRun();
+
+}  // namespace benchsupport

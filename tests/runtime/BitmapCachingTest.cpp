@@ -1,0 +1,188 @@
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "runtime/Bitmap.h"
+#include "runtime/BitmapData.h"
+#include "runtime/ClipLibrary.h"
+#include "runtime/MovieClip.h"
+#include "runtime/Renderer.h"
+#include "runtime/Shape.h"
+#include "runtime/Sprite.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
+#include "support/ImageDiff.h"
+
+using namespace rt;
+using testsupport::compareImages;
+
+namespace {
+
+// A panel with a two-frame clip (a square that turns into a wider bar), a text and a picture.
+const char* kArt = R"({
+  "symbols": {
+    "Flip": {"frames": 2, "layers": [
+      {"name": "a", "shapes": [{"rect": [0, 0, 20, 20], "fill": "#E53935"}], "to": 1},
+      {"name": "b", "shapes": [{"rect": [0, 0, 40, 10], "fill": "#1E88E5"}], "from": 2}
+    ]}
+  }
+})";
+
+/// A cached panel on a 200 x 200 stage, drawn into one surface frame after frame (as the program
+/// does) and, for comparison, drawn afresh without any reused picture.
+struct PanelScene {
+    PanelScene() : lib_(ClipLibrary::fromJson(kArt)), stage_(std::make_shared<Stage>()) {
+        stage_->setScaleMode(StageScaleMode::NoScale);
+        stage_->setWindowSize(200, 200);
+        stage_->setColor(0x202020);
+        panel = stage_->add(std::make_shared<Sprite>());
+        panel->setX(30);
+        panel->setY(40);
+        panel->graphics().lineStyle(2, 0xFFFFFF);
+        panel->graphics().beginFill(0x43A047);
+        panel->graphics().drawRoundRect(0, 0, 120, 90, 16);
+        panel->graphics().endFill();
+        box = panel->add(std::make_shared<Shape>());
+        box->graphics().beginFill(0xFDD835);
+        box->graphics().drawCircle(0, 0, 12);
+        box->setX(90);
+        box->setY(20);
+        flip = panel->add(lib_->create("Flip"));
+        flip->stop();
+        flip->setX(10);
+        flip->setY(60);
+        label = panel->add(std::make_shared<TextField>());
+        label->setText("42");
+        label->setX(10);
+        label->setY(10);
+        auto pic = std::make_shared<BitmapData>(16, 16, true, 0xFF8E24AA);
+        auto bmp = panel->add(std::make_shared<Bitmap>(pic, true));
+        bmp->setX(60);
+        bmp->setY(50);
+        bmp->setScaleX(1.5);
+        bmp->setScaleY(1.5);
+        panel->setCacheAsBitmap(true);
+        frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+        plain_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    }
+    ~PanelScene() {
+        Renderer::setReusePictures(true);
+        cairo_surface_destroy(frame_);
+        cairo_surface_destroy(plain_);
+    }
+    /// Draws twice whatever changed: a new scale is drawn directly the first time, cached the second.
+    void warm() {
+        Renderer::renderStage(*stage_, frame_);
+        Renderer::renderStage(*stage_, frame_);
+    }
+    /// One frame as the program draws it.
+    void frame() { Renderer::renderStageIfChanged(*stage_, frame_, state_); }
+    /// How many times the panel's cached picture was drawn.
+    int pictureDraws() { return panel->bitmapCache() ? panel->bitmapCache()->draws : 0; }
+    /// The frame drawn against the same tree drawn without reused pictures.
+    testsupport::ImageDiff againstPlain() {
+        Renderer::setReusePictures(false);
+        Renderer::renderStage(*stage_, plain_);
+        Renderer::setReusePictures(true);
+        return compareImages(frame_, plain_);
+    }
+
+    std::shared_ptr<ClipLibrary> lib_;
+    std::shared_ptr<Stage> stage_;
+    std::shared_ptr<Sprite> panel;
+    std::shared_ptr<Shape> box;
+    std::shared_ptr<MovieClip> flip;
+    std::shared_ptr<TextField> label;
+    cairo_surface_t* frame_;
+    cairo_surface_t* plain_;
+    Renderer::FrameState state_;
+};
+
+TEST(BitmapCachingTest, TheCachedPanelRedrawsWhenItsContentChangesAndMatchesTheDirectDrawing) {
+    struct Case {
+        const char* what;
+        std::function<void(PanelScene&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"a child moves", [](PanelScene& t) { t.box->setX(70); }},
+        {"a clip changes frame", [](PanelScene& t) { t.flip->gotoAndStop(2); }},
+        {"a text changes", [](PanelScene& t) { t.label->setText("1,234"); }},
+        {"a colour changes", [](PanelScene& t) { t.box->setColorTransform(ColorTransform(1, 1, 1, 1, -200, 0, 0)); }},
+        {"a drawing changes", [](PanelScene& t) { t.box->graphics().drawRect(-20, -5, 10, 10); }},
+        {"a child is added", [](PanelScene& t) { t.panel->addChild(std::make_shared<Shape>()); }},
+    };
+    for (const Case& c : cases) {
+        PanelScene t;
+        t.warm();
+        t.frame();
+        const int kept = t.pictureDraws();
+        ASSERT_NE(kept, 0) << c.what;
+        t.frame();
+        EXPECT_EQ(t.pictureDraws(), kept) << c.what << ": nothing changed yet";
+        c.change(t);
+        t.frame();
+        const int redrawn = t.pictureDraws();
+        EXPECT_NE(redrawn, kept) << c.what << ": the picture is redrawn";
+        EXPECT_LE(t.againstPlain().maxChannel, 2) << c.what;
+        t.frame();
+        EXPECT_EQ(t.pictureDraws(), redrawn) << c.what << ": and then kept";
+    }
+}
+
+TEST(BitmapCachingTest, MovingOrFadingThePanelReusesItsPictureAndUnchangedFramesAreNotDrawn) {
+    PanelScene t;
+    t.warm();
+    t.frame();
+    const int kept = t.pictureDraws();
+    ASSERT_NE(kept, 0);
+    // Nothing changed: the frame is not drawn at all.
+    const uint64_t drawnAt = t.state_.stageSerial;
+    t.frame();
+    EXPECT_EQ(t.state_.stageSerial, drawnAt);
+
+    t.panel->setX(50);
+    t.panel->setY(25);
+    t.frame();
+    EXPECT_NE(t.state_.stageSerial, drawnAt) << "the frame is drawn";
+    EXPECT_EQ(t.pictureDraws(), kept) << "moved, not redrawn";
+    EXPECT_LE(t.againstPlain().maxChannel, 2);
+    // Faded, the picture is painted as one layer (overlaps inside do not show through each other).
+    t.panel->setAlpha(0.6);
+    t.frame();
+    EXPECT_EQ(t.pictureDraws(), kept) << "faded, not redrawn";
+    t.panel->setAlpha(1);
+
+    // A zoom draws the picture again at the new scale (directly in the first frame of that scale).
+    t.panel->setScaleX(1.5);
+    t.panel->setScaleY(1.5);
+    t.warm();
+    EXPECT_NE(t.pictureDraws(), kept);
+    EXPECT_LE(t.againstPlain().maxChannel, 2);
+
+    // A picture shown inside the panel and then changed in place redraws it too.
+    auto pic = std::make_shared<BitmapData>(8, 8, true, 0xFF00FF00);
+    t.panel->addChild(std::make_shared<Bitmap>(pic));
+    t.frame();
+    const int withPicture = t.pictureDraws();
+    pic->fillRect(pic->rect(), 0xFFFF0000);
+    t.frame();
+    EXPECT_NE(t.pictureDraws(), withPicture);
+    EXPECT_LE(t.againstPlain().maxChannel, 2);
+}
+
+TEST(BitmapCachingTest, ScaledBitmapsAreResampledOncePerScale) {
+    PanelScene t;
+    t.panel->setCacheAsBitmap(false);
+    const size_t before = BitmapData::scaledBytes();
+    t.frame();
+    EXPECT_EQ(BitmapData::scaledBytes(), before) << "a scale seen once is drawn directly";
+    t.warm();
+    EXPECT_GT(BitmapData::scaledBytes(), before) << "seen again: kept as a copy";
+    EXPECT_LE(t.againstPlain().maxChannel, 2);
+}
+
+}  // namespace
