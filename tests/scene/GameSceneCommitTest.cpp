@@ -1,5 +1,6 @@
 #include "SceneEditFixture.h"
 #include "rules/SpBuildingMasta.h"
+#include "runtime/TextField.h"
 
 using city::CellData;
 using city::GameScene;
@@ -29,6 +30,35 @@ protected:
     }
     int top = 0, left = 0;
 };
+
+TEST_F(GameSceneCommitTest, TheCommitWritesAFirstYieldAnnouncesTheLastBuildingAndIsSaved) {
+    layOut();
+    sd->now = 5e12;
+    game->writeFieldData();
+    game->fieldUpDataFlg = 1;
+    for (int i = top; i < top + 2; ++i)
+        for (int k = left; k < left + 2; ++k) {
+            const CellData& c = cell(i, k);
+            EXPECT_EQ(c.categoly(), HOUSE);
+            EXPECT_EQ(c.level(), 1);
+            EXPECT_DOUBLE_EQ(c.TimeStamp(), 5e12);
+            EXPECT_DOUBLE_EQ(c.GROW_START_TIME(), 5e12);
+            EXPECT_GT(c.pool_human, 0) << "every footprint cell gets its first yield";
+        }
+    const CellData& sp = cell(top + 3, left);
+    EXPECT_EQ(sp.categoly(), SPECIAL);
+    EXPECT_DOUBLE_EQ(sp.pool_human + sp.pool_income + sp.pool_hyouban, 0) << "specials yield nothing";
+    EXPECT_EQ(game->newsViewFlg, 2) << "the special, on the last row, raised the news line";
+    EXPECT_EQ(game->newsMC->textField("_in.naiyouMC.tfMC.news_txt")->text(), app->pro->specialNewsMasta.getNaiyo(1));
+
+    game->play_loop();  // the committed-change step saves, clears the twins and redraws
+    EXPECT_EQ(game->fieldUpDataFlg, 0);
+    EXPECT_EQ(cell(top + 1, left + 1).MY_LEADER, &cell(top, left)) << "the save rebuilt the links";
+    EXPECT_EQ(sp.relative, CellData::RELATIVE_TYPE_LEADER);
+    EXPECT_EQ(cell(top, left).tempCategoly, 0);
+    EXPECT_EQ(field->getCellObject(top, left)->categolyNo, HOUSE) << "drawn as a building";
+    EXPECT_EQ(field->getCellObject(top, left)->patternNo, BIG);
+}
 
 TEST_F(GameSceneCommitTest, WithNothingPendingTheCommitOnlyTidiesEmptyCells) {
     build(top, left, HOUSE, 1);
