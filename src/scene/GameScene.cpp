@@ -262,14 +262,17 @@ void GameScene::unregisterLoop() {
 }
 
 void GameScene::listenGem() {
-    if (gemId_ || !savedata) return;
+    if (gemId_ || !savedata || !main) return;
+    gemSource_ = main->savedata;
     gemId_ = savedata->addEventListener(
         MyGameEvent::GEM, [this](rt::Event&) { gem_reload(); }, 0, false, life_.token());
 }
 
 void GameScene::unlistenGem() {
-    if (gemId_ && main && main->savedata) main->savedata->removeEventListener(gemId_);
+    // The game state may already be gone (a scene held past the application's end).
+    if (auto source = gemSource_.lock(); source && gemId_) source->removeEventListener(gemId_);
     gemId_ = 0;
+    gemSource_.reset();
 }
 
 void GameScene::_start() {

@@ -508,6 +508,7 @@ private:
 
     rt::EventDispatcher::ListenerId loopId_ = 0;
     rt::EventDispatcher::ListenerId gemId_ = 0;
+    std::weak_ptr<Savedata> gemSource_;  // the game state that holds the "gem" listener
     /// Every deferred callback of the scene (taps, video completions) holds a token of this.
     rt::Lifetime life_;
 };

@@ -15,14 +15,14 @@
 
 namespace sceneedit {
 
-/// The game scene entered from the title as a player past the tutorial does it, with helpers that lay buildings into
+/// The game scene entered from the title as a player does it, with helpers that lay buildings into
 /// the grid and publish taps the way the field view does.
 class SceneEditTest : public testsupport::AppTest {
 protected:
     void SetUp() override {
         start();
         ASSERT_GT(runUntilStarted<city::TitleScene>(), 0);
-        app->savedata->setTutorialFlg(1);  // a city past the tutorial, so the field takes the taps
+        app->savedata->setTutorialFlg(1);  // no tutorial layer over the field
         frames(8);
         tap(320, 500);
         ASSERT_GT(runUntilStarted<city::GameScene>(), 0);
