@@ -63,7 +63,10 @@ TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
     int n = 0;
     for (int i = 1; i <= 17; ++i)
         for (int k = 1; k <= 17; ++k)
-            if (cell(i, k).categoly() == 0) put(i, k, 1 + n % 3, 1 + (n++ / 3) % 4);
+            if (cell(i, k).categoly() == 0) {
+                put(i, k, 1 + n % 3, 1 + (n / 3) % 4);
+                ++n;
+            }
     field->setFieldLv(sd().FIELD_LV = app->pro->fieldLvMasta.FIELD_LV_MAX);
     field->reloadViewFieldData(true);
     stage_->setWindowSize(640, 960);
