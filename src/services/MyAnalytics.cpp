@@ -2,8 +2,8 @@
 
 #include "app/Main.h"
 #include "app/MainShori.h"
-#include "frameloft/utility/Str.h"
 #include "frameloft/utility/Device.h"
+#include "frameloft/utility/Str.h"
 #include "runtime/Event.h"
 #include "runtime/HttpForm.h"
 #include "services/ApiHelper.h"

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "frameloft/utility/Random.h"
 #include "frameloft/utility/Device.h"
+#include "frameloft/utility/Random.h"
 #include "runtime/ExtensionContext.h"
 #include "runtime/LocalNotificationNativeSide.h"
 #include "runtime/StatusEvent.h"

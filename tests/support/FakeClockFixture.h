@@ -26,4 +26,4 @@ private:
     rt::ScopedClock scoped_;
 };
 
-} // namespace testsupport
+}  // namespace testsupport

@@ -1,7 +1,7 @@
 #include "frameloft/core/BaseMovieClipClass.h"
 
-#include "frameloft/core/Log.h"
 #include "frameloft/core/IFLogger.h"
+#include "frameloft/core/Log.h"
 
 namespace city {
 
