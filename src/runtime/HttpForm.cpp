@@ -100,25 +100,39 @@ std::vector<HttpForm::Field> HttpForm::parse(std::string_view text) {
     return out;
 }
 
+std::string HttpForm::maskQuery(std::string_view query, const ValueMask& mask) {
+    std::string out;
+    for (bool first = true;; first = false) {
+        const size_t amp = query.find('&');
+        const std::string_view piece = query.substr(0, amp);
+        if (!first) out += '&';
+        const size_t eq = piece.find('=');
+        const bool named = eq != std::string_view::npos;
+        const std::string_view name = named ? piece.substr(0, eq) : std::string_view{};
+        const std::optional<std::string> shown = mask(name, named ? piece.substr(eq + 1) : piece, named);
+        if (!shown)
+            out.append(piece);
+        else
+            out.append(named ? piece.substr(0, eq + 1) : std::string_view{}).append(*shown);
+        if (amp == std::string_view::npos) break;
+        query = query.substr(amp + 1);
+    }
+    return out;
+}
+
 std::string HttpForm::maskQueryValues(std::string_view url) {
     const size_t hash = url.find('#');
     const size_t query = url.find('?');
     std::string out(url.substr(0, std::min(query, hash)));
     if (query < hash) {
-        std::string_view rest =
+        const std::string_view rest =
             url.substr(query + 1, hash == std::string_view::npos ? std::string_view::npos : hash - query - 1);
-        out += '?';
-        for (bool first = true;; first = false) {
-            const size_t amp = rest.find('&');
-            const std::string_view piece = rest.substr(0, amp);
-            if (!first) out += '&';
-            const size_t eq = piece.find('=');
-            // A piece without a name is all value.
-            if (eq != std::string_view::npos) out.append(piece.substr(0, eq + 1));
-            if (!piece.empty()) out += "***";
-            if (amp == std::string_view::npos) break;
-            rest = rest.substr(amp + 1);
-        }
+        // A piece without a name is all value; an empty piece stays empty.
+        out += '?' +
+               maskQuery(rest, [](std::string_view, std::string_view value, bool named) -> std::optional<std::string> {
+                   if (!named && value.empty()) return std::nullopt;
+                   return "***";
+               });
     }
     if (hash != std::string_view::npos) out += "#***";
     return out;

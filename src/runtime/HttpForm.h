@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -33,6 +35,12 @@ public:
     static std::string percentEncode(std::string_view text);
     /// Decodes %XX escapes; "+" stays "+" (Base64 text passes intact); a malformed escape stays as it is.
     static std::string percentDecode(std::string_view text);
+    /// Answers the text to log in place of a query piece's value, or nothing to keep the piece as written.
+    /// Gets the raw name and value; a piece without "=" is unnamed and all value.
+    using ValueMask =
+        std::function<std::optional<std::string>(std::string_view name, std::string_view value, bool named)>;
+    /// The query text `query` ("a=1&b=2", without "?" or fragment) with its values passed through `mask`.
+    static std::string maskQuery(std::string_view query, const ValueMask& mask);
     /// `url` for a log line: every value of its query (and its fragment) replaced by "***", the names kept.
     static std::string maskQueryValues(std::string_view url);
     /// Splits "a=1&b=2" into decoded fields in order; a piece without "=" gets an empty value.

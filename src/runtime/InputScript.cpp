@@ -22,13 +22,13 @@ bool toDouble(const std::string& s, double& out) {
     return true;
 }
 
-struct Spec {
+struct CommandForm {
     const char* name;
     InputScript::Kind kind;
     int args;  // 0 none, 2 point, 3 point and amount, 1 amount, -1 file
 };
 
-constexpr Spec kSpecs[] = {
+constexpr CommandForm kCommandForms[] = {
     {"tap", InputScript::Kind::Tap, 2},
     {"press", InputScript::Kind::Press, 2},
     {"move", InputScript::Kind::Move, 2},
@@ -67,27 +67,27 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
         if (!parseLong(w[0], c.frame) || c.frame < 1)
             return fail("expected a frame number of 1 or more, got \"" + w[0] + "\"");
         if (w.size() < 2) return fail("missing command after the frame number");
-        const Spec* spec = nullptr;
-        for (const Spec& s : kSpecs) {
-            if (w[1] == s.name) spec = &s;
+        const CommandForm* form = nullptr;
+        for (const CommandForm& s : kCommandForms) {
+            if (w[1] == s.name) form = &s;
         }
-        if (!spec) return fail("unknown command \"" + w[1] + "\"");
-        c.kind = spec->kind;
+        if (!form) return fail("unknown command \"" + w[1] + "\"");
+        c.kind = form->kind;
         const size_t nargs = w.size() - 2;
-        if (spec->args == -1) {
+        if (form->args == -1) {
             if (nargs != 1) return fail("screenshot takes one file name");
             c.file = w[2];
         } else {
-            if (nargs != static_cast<size_t>(spec->args)) {
-                return fail(std::string(spec->name) + " takes " + std::to_string(spec->args) + " argument(s)");
+            if (nargs != static_cast<size_t>(form->args)) {
+                return fail(std::string(form->name) + " takes " + std::to_string(form->args) + " argument(s)");
             }
-            if (spec->args >= 2 && (!toDouble(w[2], c.x) || !toDouble(w[3], c.y))) {
-                return fail("bad coordinates for " + std::string(spec->name));
+            if (form->args >= 2 && (!toDouble(w[2], c.x) || !toDouble(w[3], c.y))) {
+                return fail("bad coordinates for " + std::string(form->name));
             }
-            if (spec->args == 3 && !parseLong(w[4], c.amount)) return fail("bad notch count for wheel");
+            if (form->args == 3 && !parseLong(w[4], c.amount)) return fail("bad notch count for wheel");
             // At most a century, so that the clocks it moves never overflow.
             constexpr long kMaxAdvanceMs = 100L * 366 * 24 * 3600 * 1000;
-            if (spec->args == 1 && (!parseLong(w[2], c.amount) || c.amount < 0 || c.amount > kMaxAdvanceMs)) {
+            if (form->args == 1 && (!parseLong(w[2], c.amount) || c.amount < 0 || c.amount > kMaxAdvanceMs)) {
                 return fail("advance takes a whole number of milliseconds from 0 to " + std::to_string(kMaxAdvanceMs));
             }
         }

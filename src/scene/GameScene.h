@@ -148,7 +148,8 @@ public:
     void closeNewsLine();
 
     // ---- HUD reloads and services (GameSceneHud.cpp) ----
-    /// Reloads the whole HUD: field spec, status bar, header, video countdown, speed text.
+    /// Reloads the whole HUD: the field's figures (`fieldspec_reload`), status bar, header, video countdown, speed
+    /// text.
     void _allReload();
     /// Copies income, population, tap value and mission multipliers; refreshes the tap effects.
     void fieldspec_reload();

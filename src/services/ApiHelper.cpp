@@ -57,21 +57,15 @@ int ApiHelper::rndValue() {
 std::string ApiHelper::logged(const std::string& address) const {
     const size_t query = address.find('?');
     if (secretFields.empty() || query == std::string::npos) return address;
-    std::string out = address.substr(0, query + 1);
-    size_t at = query + 1;
-    while (at <= address.size()) {
-        const size_t end = std::min(address.find('&', at), address.size());
-        const std::string piece = address.substr(at, end - at);
-        const size_t eq = piece.find('=');
-        const std::string name = rt::HttpForm::percentDecode(piece.substr(0, eq));
-        if (eq != std::string::npos && std::find(secretFields.begin(), secretFields.end(), name) != secretFields.end())
-            out += piece.substr(0, eq + 1) + Log::mask(rt::HttpForm::percentDecode(piece.substr(eq + 1)));
-        else
-            out += piece;
-        if (end < address.size()) out += '&';
-        at = end + 1;
-    }
-    return out;
+    return address.substr(0, query + 1) +
+           rt::HttpForm::maskQuery(
+               std::string_view(address).substr(query + 1),
+               [this](std::string_view name, std::string_view value, bool named) -> std::optional<std::string> {
+                   const std::string field = rt::HttpForm::percentDecode(name);
+                   if (!named || std::find(secretFields.begin(), secretFields.end(), field) == secretFields.end())
+                       return std::nullopt;
+                   return Log::mask(rt::HttpForm::percentDecode(value));
+               });
 }
 
 void ApiHelper::setDelays(int timeoutSec, double retryDelaySec) {

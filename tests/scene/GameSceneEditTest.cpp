@@ -386,10 +386,10 @@ TEST_F(GameSceneEditTest, ThePanelsShowThePendingTotalsAndTheSwitchesFollowThem)
     rt::TextField money;
     money.setHtmlText(app->pro->getMoneyString(price(HOUSE, SMALL), true));
     EXPECT_EQ(text(game->statusMC, "cost_txt"), money.text());
-    const std::string spec = text(game->statusMC, "spec_txt");
-    EXPECT_EQ(spec.rfind('+', 0), 0u) << spec;
-    EXPECT_NE(spec.find("人"), std::string::npos) << spec;
-    EXPECT_NE(spec.find("/5秒"), std::string::npos) << spec;
+    const std::string panelLine = text(game->statusMC, "spec_txt");
+    EXPECT_EQ(panelLine.rfind('+', 0), 0u) << panelLine;
+    EXPECT_NE(panelLine.find("人"), std::string::npos) << panelLine;
+    EXPECT_NE(panelLine.find("/5秒"), std::string::npos) << panelLine;
 
     game->setti_btn_statusReload();
     EXPECT_TRUE(game->setti_btn->visible());

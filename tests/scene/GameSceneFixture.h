@@ -53,11 +53,7 @@ protected:
         game = std::static_pointer_cast<city::GameScene>(app->sceneController->getStartScene());
         ASSERT_TRUE(game && game->myField);
         game->_taiki();
-        // The grid and the editor-placed menus, where the scene does not provide them yet.
-        if (!game->FIELD_DB) game->FIELD_DB = &sd->FIELD_DB;
-        if (!game->cell_menu) game->addChild(game->cell_menu = city::CellMenu::create());
-        if (!game->categolyMenu) game->addChild(game->categolyMenu = city::CategolyMenu::create());
-        if (!game->list_pop) game->addChild(game->list_pop = city::List_pop::create());
+        ASSERT_TRUE(game->FIELD_DB && game->cell_menu && game->categolyMenu && game->list_pop);
         closeOpenedPopups(*game);
         clearSounds();
     }
