@@ -69,6 +69,7 @@ std::shared_ptr<rt::MovieClip> CategolyMenu::patternButton(int i) const {
 
 void CategolyMenu::_start(int categoly) {
     startFlg = 1;
+    categolyMenuCloseFlg = 0;  // a close asked while it was closed (a second cancel tap) is void
     pageFlg = 4;
     memento_btnFlg = 0;
     pageNo = 1;

@@ -279,7 +279,7 @@ void Savedata::switchOnInterstitials() {
 void Savedata::_chudan() {
     if (chudanFlg == 1) return;
     chudanFlg = 1;
-    _save("chudan");
+    _save("中断によるセーブを実施します");
 }
 
 void Savedata::_active() {

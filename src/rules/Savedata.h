@@ -237,6 +237,10 @@ public:
     // --- economy tick ------------------------------------------------------------------------------
     /// One tick; true when it ran the yield step, the save or the refresh.
     bool play_loop();
+    /// A frame on which the tick is held (an ad has covered the screen for the whole offline cap): the
+    /// time passes unpaid, as the tick's clock follows it, and the auto-save keeps its pace; true when
+    /// it saved.
+    bool holdTick();
     /// The refresh: construction times, multipliers, totals, city level, video cool-down.
     void update();
     /// Adds `times` five-second yields to every house, shop and public building.

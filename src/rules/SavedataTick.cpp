@@ -57,6 +57,15 @@ bool Savedata::play_loop() {
     return changed;
 }
 
+bool Savedata::holdTick() {
+    if (chudanFlg == 1) return false;
+    before = rt::getTimer();
+    if (++loop_cnt < AUTO_SAVE_SPAN) return false;
+    loop_cnt = 0;
+    _save("auto");
+    return true;
+}
+
 void Savedata::update() {
     updateNokoriSec();
     applyMissionEffective();

@@ -289,6 +289,8 @@ void GameScene::_start() {
     if (main && main->soundMaster && savedata) main->soundMaster->playGameBGM(savedata->getBgmNo());
     addEvents();
     if (main && main->adManager) main->adManager->showFooter();
+    // The festival buttons and the countdown are right from the first frame, not a second later.
+    checkFesStatus();
     if (tutorialFlg == 1) {
         startTutorial();
         return;
@@ -321,7 +323,7 @@ void GameScene::play_loop() {
         const bool tick = interAdStartTime == 0 ||
                           static_cast<int64_t>((static_cast<double>(rt::getTimer()) - interAdStartTime) / 1000) <
                               savedata->getMaxHouchiSec();
-        if (tick) changed = savedata->play_loop();
+        changed = tick ? savedata->play_loop() : savedata->holdTick();
     }
     if (busy) {
         news_cnt = 0;
@@ -367,7 +369,10 @@ void GameScene::commitFieldChange() {
     fieldUpDataFlg = 0;
     savedata->writeFieldData();
     savedata->_save("フィールドオブジェクト情報を更新しました");
-    resetTempData();
+    // A change that is not the placement's own commit (a building completing by itself while the
+    // catalogue is open) keeps the pending placements: the player still sees and pays for them.
+    const bool pending = writingFlg != 0;
+    if (!pending) resetTempData();
     if (myField) {
         myField->reloadViewFieldData();
         shichoCell = myField->shichoCell;
@@ -380,8 +385,12 @@ void GameScene::commitFieldChange() {
     }
     missionCheckFlg = 1;
     kaihouCheckFlg = 0;
-    stopAllRED();
-    checkUsingSpecials();
+    if (pending) {
+        tempParams();  // the totals and effect areas of what is still pending, against the new city
+    } else {
+        stopAllRED();
+        checkUsingSpecials();
+    }
     reload_cnt = 0;
 }
 

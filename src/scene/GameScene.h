@@ -159,6 +159,8 @@ public:
     void header_reload();
     /// Video buttons: ready face, or cooling face with the "MM"/"SS" countdown and dimmed.
     void douga_nokori_reload();
+    /// Writes the video buttons' face and dim again after a registration reset their brightness.
+    void reapplyVideoDim();
     /// Fills "SPD" of the status bar's speed text with the growth speed.
     void speedReload();
     /// Rewrites the money text when the money changed.

@@ -30,6 +30,17 @@ void toTop(rt::DisplayObject& child) {
     if (auto* p = child.parent()) p->setChildIndex(&child, p->numChildren() - 1);
 }
 
+/// Height of a cell view in `space`, without its completion balloon: the balloon keeps a fixed,
+/// mostly empty box after its last image, which would push the building under the cell menu.
+double cellViewHeight(const CellMC& view, const rt::DisplayObject* space) {
+    rt::Rectangle r;
+    for (int i = 0; i < view.numChildren(); ++i) {
+        const auto child = view.getChildAt(i);
+        if (child && child != view.balloonMC()) r = r.unionRect(child->getBounds(space));
+    }
+    return r.height;
+}
+
 }  // namespace
 
 int GameScene::firstSpawnCount() {
@@ -163,7 +174,7 @@ void GameScene::setMoveAssist(int celly, int cellx, double scale) {
     // The cell menu's place in the HUD, taken as a stage point; the stage centre without a menu.
     const rt::Point goal = cell_menu ? rt::Point{cell_menu->x(), cell_menu->y() + 20} : rt::Point{320, 480};
     const rt::Point p = MyUtil::getGlobalPoint(*view);
-    const double h = view->getBounds(this).height;
+    const double h = cellViewHeight(*view, this);
     const double dx = goal.x - p.x, dy = goal.y - p.y + 0.44 * h;
     assistLocal = myField->globalToLocal(p);
     const double ds = scale - myField->scaleX();

@@ -50,7 +50,9 @@ bool GameScene::checkFesStatus() {
             fes_timeRp1 = std::make_unique<TextReplace>(fes_standby_btn->textField("skip_btn.nokori_txt"));
         if (fes_timeRp1) {
             const auto t = MyUtil::secToArray(remaining);
-            fes_timeRp1->replace({{"MM", t[1]}, {"SS", t[2]}});
+            // A whole hour left (the second after a festival) reads 60:00, not 00:00.
+            const bool wholeHour = remaining >= 3600 && remaining % 3600 == 0;
+            fes_timeRp1->replace({{"MM", wholeHour ? std::string("60") : t[1]}, {"SS", t[2]}});
         }
     }
     return false;
@@ -65,6 +67,9 @@ void GameScene::fes_btn_statsCheck() {
                 b->setVisible(false);
             }
             fesBtnVisFlg = 0;
+            // The skip offer goes with its bubble: a later tap opens the offer again, not the dialog.
+            fesCoolSkipFlg = 0;
+            fesAutoCloseCnt = 0;
         }
         return;
     }

@@ -94,6 +94,11 @@ void GameScene::douga_nokori_reload() {
         }
 }
 
+void GameScene::reapplyVideoDim() {
+    douga_standbyFlg = -1;
+    douga_nokori_reload();
+}
+
 void GameScene::speedReload() {
     if (baisokuRp && savedata)
         baisokuRp->replace({{"SPD", rt::Value(Pro::getDecreaseTime(static_cast<int>(savedata->GROWTH_SPEED)))}});
@@ -248,7 +253,8 @@ void GameScene::_mission_btn(rt::MouseEvent&) {
 }
 
 void GameScene::_news_shutdown(rt::MouseEvent&) {
-    newsCloseFlg = 1;
+    // Only a standing line closes: a tap on a closing one would close the next line at once.
+    if (newsViewFlg != 0) newsCloseFlg = 1;
 }
 
 }  // namespace city

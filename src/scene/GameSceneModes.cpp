@@ -38,6 +38,7 @@ void GameScene::toList() {
         list_pop->_start();
         list_pop->setX(SLIDE_WIDTH);
         list_pop->setY(0);
+        reapplyVideoDim();  // the list screen registered its video button afresh
     }
     haikei->setX(0);
     haikei->setY(0);
@@ -140,8 +141,7 @@ void GameScene::addEvents() {
     if (list_pop) list_pop->clip("douga_btn._btn")->setMouseChildren(false);
     listenGem();
     // The registration gave the video buttons the common brightness: put back the cooling dim.
-    douga_standbyFlg = -1;
-    douga_nokori_reload();
+    reapplyVideoDim();
 }
 
 void GameScene::_taiki() {

@@ -48,6 +48,9 @@ void GameScene::randomNews_loop() {
 
 void GameScene::showNewsLine(const std::string& text) {
     newsMC->textField("_in.naiyouMC.tfMC.news_txt")->setText(text);
+    // The previous line's closing chain may still play inside: rewound, it cannot close this line.
+    newsMC->clip("_in")->gotoAndStop(1);
+    newsMC->clip("_in.naiyouMC")->gotoAndStop(1);
     newsMC->gotoAndPlay("startFrame");
     newsMC->setVisible(true);
     newsMC->clip("_in.naiyouMC")->setVisible(false);

@@ -247,8 +247,9 @@ TEST_F(SavedataStateTest, ASaveThatAStoreRefusesIsLogged) {
 
     game->refuse = false;
     archive->refuse = true;
-    sd->_save("chudan");
-    EXPECT_TRUE(log.has("[Savedata] <ERROR> _save() @ 記録データを保存できませんでした。(chudan)"));
+    sd->_chudan();  // the pause's save names itself
+    EXPECT_TRUE(
+        log.has("[Savedata] <ERROR> _save() @ 記録データを保存できませんでした。(中断によるセーブを実施します)"));
 }
 
 // --- missions, login days, review prompt, music, video ---------------------------------------------

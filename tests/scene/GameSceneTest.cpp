@@ -199,10 +199,20 @@ TEST_F(GameSceneTest, UnderTheStaticInterstitialTheCityEarnsOnlyUpToTheOfflineCa
     frames(1);
     const double before = sd().money();
     EXPECT_GT(before, 0) << "still within the cap";
-    clock_.advance(5000);
+    clock_.advance(2 * static_cast<int64_t>(cap * 1000));  // covered three times the cap in all
     frames(20);
     EXPECT_EQ(sd().money(), before) << "past the cap the tick is skipped";
-    (void)game;
+
+    // The auto-save keeps its pace under the cover.
+    const double savedAt = sd().myData().get("lastTime").toNumber();
+    frames(static_cast<int>(city::Savedata::AUTO_SAVE_SPAN));
+    EXPECT_GT(sd().myData().get("lastTime").toNumber(), savedAt) << "saved while the tick was held";
+
+    // When the cover closes, the time it stood past the cap is not paid either.
+    ads().closeAllAdsAndJisha();
+    frames(1);
+    ASSERT_FALSE(game->busy);
+    EXPECT_LT(sd().money() - before, 10 * 0.2) << "at most the frame's own income";
 }
 
 TEST_F(GameSceneTest, MoneyAndTicketTextsFollowTheGameState) {

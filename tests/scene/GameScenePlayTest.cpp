@@ -1,0 +1,271 @@
+// The game scene played as a player plays it: taps on the stage at the places of the real art's
+// buttons and cells, and the scene's own frame step between them.
+#include <functional>
+
+#include "SceneEditFixture.h"
+#include "field/CellMC.h"
+#include "menus/CategolyMenu.h"
+#include "menus/CellMenu.h"
+#include "menus/Check_pop.h"
+#include "menus/List_pop.h"
+#include "menus/Notice_pop.h"
+#include "menus/Result_pop.h"
+#include "menus/Skip_pop.h"
+#include "runtime/TextField.h"
+#include "scene/Festival_Layer.h"
+
+using city::GameScene;
+using city::Pro;
+
+namespace sceneedit {
+namespace {
+
+constexpr int HOUSE = 1, SMALL = 1;
+
+class GameScenePlayTest : public SceneEditTest {
+protected:
+    void SetUp() override {
+        SceneEditTest::SetUp();
+        frames(2);  // the frame that closed the first pop-ups was a busy one
+        ASSERT_FALSE(game->busy);
+    }
+    /// The stage point at the middle of what `obj` shows.
+    rt::Point centre(const rt::DisplayObject& obj) const {
+        const rt::Rectangle r = obj.getBounds(stage_.get());
+        return {r.x + r.width / 2, r.y + r.height / 2};
+    }
+    /// A tap on the middle of `obj`, then `after` frames.
+    void press(const rt::DisplayObject& obj, int after = 2) {
+        const rt::Point p = centre(obj);
+        tap(p.x, p.y);
+        frames(after);
+    }
+    void pressCell(int row, int col, int after = 2) { press(*field->getCellObject(row, col)->getTouchArea(), after); }
+    /// Runs frames until `done` holds (at most `limit`); answers whether it did.
+    bool runUntil(const std::function<bool()>& done, int limit = 400) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            frame();
+        }
+        return done();
+    }
+    /// The house catalogue from the footer, then its small house.
+    void chooseSmallHouse() {
+        press(*game->footer->clip("_in.categoly_btn1"));
+        ASSERT_EQ(game->categolyMenu->startFlg, 1);
+        press(*game->categolyMenu->patternButton(SMALL));
+        ASSERT_EQ(game->putPatternNo, SMALL);
+    }
+    /// 「決定」 and the confirmation's yes; answers once the sheet has closed.
+    void decideAndConfirm() {
+        frames(10);  // the decide button has slid in
+        press(*game->setti_btn, 4);
+        ASSERT_TRUE(game->check_pop && game->check_pop->startFlg == 1) << "the confirmation is open";
+        ASSERT_TRUE(runUntil([&] { return game->check_pop->dialog()->clip("yes_btn")->visible(); }, 40));
+        frames(10);  // the sheet has slid in
+        press(*game->check_pop->dialog()->clip("yes_btn"), 0);
+        ASSERT_TRUE(runUntil([&] { return game->check_pop->startFlg == 0 && game->fieldUpDataFlg == 0; }, 100));
+        frames(2);
+    }
+    /// A small house laid at (row, col) and confirmed.
+    void buildSmallHouse(int row, int col) {
+        ASSERT_NO_FATAL_FAILURE(chooseSmallHouse());
+        pressCell(row, col);
+        ASSERT_EQ(cell(row, col).tempCategoly, HOUSE);
+        ASSERT_NO_FATAL_FAILURE(decideAndConfirm());
+        ASSERT_EQ(cell(row, col).categoly(), HOUSE);
+    }
+    /// Money paid since `money` with `earned` the lifetime earnings at that time.
+    double paidSince(double money, double earned) const {
+        return money + (sd->getArchiveTotalMoney() - earned) - sd->money();
+    }
+    int c() const { return sd->CENTER_CELL; }
+};
+
+// ---- money ----
+
+TEST_F(GameScenePlayTest, ABuildingThatCompletesByItselfKeepsThePendingPlacementAndTheYesPaysWhatIsBuilt) {
+    sd->money(1e6);
+    const double price1 = price(HOUSE, SMALL);
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() - 2, c()));
+    ASSERT_NE(cell(c() - 2, c()).TimeStamp(), 0) << "under construction";
+    ASSERT_NO_FATAL_FAILURE(chooseSmallHouse());
+    pressCell(c() + 2, c());
+    ASSERT_EQ(cell(c() + 2, c()).tempCategoly, HOUSE);
+
+    clock_.advance(60000);  // the first house's construction time is over
+    ASSERT_TRUE(runUntil([&] { return cell(c() - 2, c()).TimeStamp() == 0; }));
+    frames(2);  // the commit of the completion
+    EXPECT_EQ(cell(c() + 2, c()).tempCategoly, HOUSE) << "the placement is still pending";
+    EXPECT_EQ(game->writingFlg, 1);
+    EXPECT_DOUBLE_EQ(game->totalSettiCost, price1);
+
+    const double money = sd->money(), earned = sd->getArchiveTotalMoney();
+    ASSERT_NO_FATAL_FAILURE(decideAndConfirm());
+    EXPECT_EQ(cell(c() + 2, c()).categoly(), HOUSE) << "the yes built the pending house";
+    EXPECT_NEAR(paidSince(money, earned), price1, 1e-6);
+}
+
+// ---- camera and news ----
+
+TEST_F(GameScenePlayTest, TheGlideToABuildingThatJustCompletedShowsItAboveItsMenu) {
+    sd->money(1e6);
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() - 2, c()));
+    clock_.advance(60000);
+    ASSERT_TRUE(runUntil([&] { return cell(c() - 2, c()).TimeStamp() == 0; }));
+    const auto& view = field->getCellObject(c() - 2, c());
+    ASSERT_TRUE(view->balloonMC()) << "the completion balloon played";
+    frames(60);  // the balloon has ended; its player stays with its box
+    pressCell(c() - 2, c(), 0);
+    ASSERT_TRUE(runUntil([&] { return game->cell_menu->startFlg == 1; }, 30)) << "the glide opened the menu";
+    frames(10);
+    const rt::Rectangle building = view->tile()->buildContainer->getBounds(stage_.get());
+    const rt::Rectangle menu = game->cell_menu->getBounds(stage_.get());
+    ASSERT_GT(building.height, 0);
+    EXPECT_LT(building.y + building.height / 2, menu.y) << "the building stands above its menu";
+    EXPECT_GT(building.y, 0) << "and on the screen";
+}
+
+TEST_F(GameScenePlayTest, ALineShownWhileThePreviousOneStillClosesStands) {
+    sd->money(1e6);
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() - 2, c()));  // the committed house announces itself
+    ASSERT_EQ(game->newsViewFlg, 2);
+    // The next house waits at its confirmation while the first line closes by itself.
+    ASSERT_NO_FATAL_FAILURE(chooseSmallHouse());
+    pressCell(c() + 2, c());
+    frames(10);
+    press(*game->setti_btn, 4);
+    ASSERT_TRUE(game->check_pop && game->check_pop->startFlg == 1);
+    // The yes commits some 20 frames after the tap: tapped 9 frames before the line closes, the
+    // second line comes 10 frames into the first one's closing chain, as it reaches its last part.
+    ASSERT_TRUE(runUntil([&] { return game->news_cnt >= GameScene::NEWS_AUTO_CLOSE_SPAN - 9; }, 400));
+    press(*game->check_pop->dialog()->clip("yes_btn"), 0);
+    int closing = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (game->newsViewFlg == 0) ++closing;
+            return closing > 0 && game->newsViewFlg == 2;
+        },
+        100));
+    ASSERT_GE(closing, 8);
+    ASSERT_LE(closing, 12) << "the second line came within the first one's closing chain";
+    frames(30);
+    EXPECT_EQ(game->newsViewFlg, 2);
+    EXPECT_TRUE(game->newsMC->visible()) << "the old closing chain did not hide the new line";
+    EXPECT_TRUE(game->newsMC->clip("_in.naiyouMC")->visible());
+    EXPECT_TRUE(game->newsMC->clip("_in.naiyouMC.tfMC")->visible());
+}
+
+TEST_F(GameScenePlayTest, ATapOnAClosingLineDoesNotCloseTheNextOne) {
+    sd->money(1e6);
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() - 2, c()));
+    frames(20);
+    ASSERT_EQ(game->newsViewFlg, 2);
+    press(*game->newsMC, 1);
+    EXPECT_EQ(game->newsViewFlg, 0) << "a tap on a standing line closes it";
+    press(*game->newsMC, 40);  // on the closing line, which then ends its chain
+    ASSERT_FALSE(game->newsMC->visible());
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() + 2, c()));
+    frames(10);
+    EXPECT_EQ(game->newsViewFlg, 2) << "the second house's line stands";
+    EXPECT_TRUE(game->newsMC->visible());
+}
+
+// ---- HUD, catalogue and festival ----
+
+TEST_F(GameScenePlayTest, TheListScreensVideoButtonIsDimmedWhileTheVideoCools) {
+    sd->setRewardMovieTimeStampGEM(static_cast<double>(rt::wallTimeMs()));
+    frames(20);
+    ASSERT_NEAR(game->douga_btn->colorTransform().redMultiplier, 0.7, 1e-6);
+    press(*game->list_btn, 12);
+    ASSERT_EQ(game->MODE, GameScene::MODE_LIST);
+    EXPECT_EQ(game->list_pop->clip("douga_btn._btn")->currentFrame(), 2) << "the cooling face";
+    EXPECT_NEAR(game->list_pop->clip("douga_btn._btn")->colorTransform().redMultiplier, 0.7, 1e-6) << "dimmed";
+}
+
+TEST_F(GameScenePlayTest, ADoubleTapOnTheCancelLeavesTheNextCatalogueOpen) {
+    ASSERT_NO_FATAL_FAILURE(chooseSmallHouse());
+    pressCell(c() - 2, c(), 4);
+    press(*game->setti_cancel_btn, 2);
+    ASSERT_EQ(game->categolyMenu->startFlg, 0) << "the first tap closed the catalogue";
+    press(*game->setti_cancel_btn, 2);  // the second tap lands on the closing button
+    ASSERT_EQ(game->categolyMenu->startFlg, 0);
+    EXPECT_EQ(cell(c() - 2, c()).tempCategoly, 0);
+    press(*game->footer->clip("_in.categoly_btn2"), 5);
+    EXPECT_EQ(game->categolyMenu->startFlg, 1) << "the shop catalogue stays open";
+    EXPECT_EQ(game->viewCategolyFlg, 2);
+}
+
+TEST_F(GameScenePlayTest, AfterAFestivalTheCountdownShowsTheWholeHourAndTheSkipOfferClosesWithTheCatalogue) {
+    const auto countdown = [&] { return game->fes_standby_btn->textField("skip_btn.nokori_txt")->text(); };
+    ASSERT_EQ(game->festaStandbyCompFlg, 1) << "a new game may hold its festival at once";
+    press(*game->fes_btn);
+    ASSERT_EQ(game->MODE, GameScene::MODE_FESTA);
+    const auto& result = game->festivalLayer->result();
+    ASSERT_TRUE(runUntil([&] { return result && result->status() == 3; }, 1500)) << "the result waits for OK";
+    frames(5);
+    press(*result->dialog()->clip("ok_btn"), 0);
+    ASSERT_TRUE(runUntil([&] { return game->MODE == GameScene::MODE_FIELD; }, 100));
+    EXPECT_EQ(countdown(), "60:00") << "a whole hour to wait";
+    frames(40);
+    EXPECT_EQ(countdown().rfind("59:5", 0), 0u) << countdown();
+    ASSERT_TRUE(runUntil([&] { return game->notice_pop && game->notice_pop->startFlg == 1; }, 60))
+        << "the festival mission's notice";
+    frames(20);
+    press(*game->notice_pop->clip("_dialog.cancel_btn"), 0);  // 「あとで」
+    ASSERT_TRUE(runUntil([&] { return game->notice_pop->startFlg == 0; }, 60));
+    frames(2);
+
+    // The skip offer opened by itself; the catalogue hides it, and after the catalogue a tap on the
+    // standby button opens the offer again instead of the skip dialog.
+    ASSERT_EQ(game->fesCoolSkipFlg, 1);
+    press(*game->footer->clip("_in.categoly_btn1"), 3);
+    ASSERT_EQ(game->categolyMenu->startFlg, 1);
+    press(*game->setti_cancel_btn, 20);
+    ASSERT_EQ(game->categolyMenu->startFlg, 0);
+    ASSERT_TRUE(game->fes_standby_btn->visible());
+    press(*game->fes_standby_btn, 3);
+    EXPECT_FALSE(game->skip_pop && game->skip_pop->startFlg == 1) << "no skip dialog from one tap";
+    EXPECT_EQ(game->fesCoolSkipFlg, 1) << "the offer is open";
+}
+
+/// The game entered from the title after `prepare` has set the saved state up.
+class GameSceneEntryTest : public testsupport::AppTest {
+protected:
+    std::shared_ptr<GameScene> enter(const std::function<void(city::Savedata&)>& prepare) {
+        start();
+        EXPECT_GT(runUntilStarted<city::TitleScene>(), 0);
+        app->savedata->setTutorialFlg(1);
+        prepare(*app->savedata);
+        frames(8);
+        tap(320, 500);
+        EXPECT_GT(runUntilStarted<GameScene>(), 0);
+        return std::static_pointer_cast<GameScene>(app->sceneController->getStartScene());
+    }
+};
+
+TEST_F(GameSceneEntryTest, TheFestivalButtonsAreRightFromTheScenesFirstFrame) {
+    struct Case {
+        const char* what;
+        double waitedMs;  // since the last festival
+        bool ready;
+        const char* countdown;
+    };
+    for (const Case t : {Case{"a festival held ten minutes ago", 600000, false, "50:00"},
+                         Case{"a festival that may be held", 3600000, true, nullptr}}) {
+        SCOPED_TRACE(t.what);
+        auto game = enter([&](city::Savedata& sd) { sd.setFestaUseTimeStamp(sd.now - t.waitedMs); });
+        ASSERT_TRUE(game);
+        frames(1);
+        EXPECT_EQ(game->fes_btn->visible(), t.ready);
+        EXPECT_EQ(game->fes_standby_btn->visible(), !t.ready);
+        if (t.countdown) {
+            const std::string shown = game->fes_standby_btn->textField("skip_btn.nokori_txt")->text();
+            EXPECT_TRUE(shown == t.countdown || shown == "49:59") << shown;
+        }
+        stop();
+    }
+}
+
+}  // namespace
+}  // namespace sceneedit
