@@ -18,6 +18,8 @@
 #include "menus/List_pop.h"
 #include "menus/LvStatusMC.h"
 #include "menus/Reward_pop.h"
+#include "rules/CellData.h"
+#include "rules/FieldGrid.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"
@@ -370,8 +372,8 @@ void GameScene::commitFieldChange() {
     savedata->writeFieldData();
     savedata->_save("フィールドオブジェクト情報を更新しました");
     // A change that is not the placement's own commit (a building completing by itself while the
-    // catalogue is open) keeps the pending placements: the player still sees and pays for them.
-    const bool pending = writingFlg != 0;
+    // catalogue is open) keeps the placements still pending: the player still sees and pays for them.
+    const bool pending = hasUnbuiltPlacement();
     if (!pending) resetTempData();
     if (myField) {
         myField->reloadViewFieldData();
@@ -392,6 +394,15 @@ void GameScene::commitFieldChange() {
         checkUsingSpecials();
     }
     reload_cnt = 0;
+}
+
+bool GameScene::hasUnbuiltPlacement() const {
+    if (!FIELD_DB) return false;
+    for (int row = 1; row <= FIELD_DB->LIM_Y(); ++row)
+        for (int col = 1; col <= FIELD_DB->LIM_X(); ++col)
+            if (const CellData* c = FIELD_DB->at(row, col); c && c->tempCategoly != 0 && c->categoly() == 0)
+                return true;
+    return false;
 }
 
 bool GameScene::my_loop() {

@@ -508,6 +508,8 @@ private:
     void unlistenGem();
     void bindChildren();
     void commitFieldChange();
+    /// True while a pending placement is not yet a building (the catalogue is still open on it).
+    bool hasUnbuiltPlacement() const;
 
     rt::EventDispatcher::ListenerId loopId_ = 0;
     rt::EventDispatcher::ListenerId gemId_ = 0;

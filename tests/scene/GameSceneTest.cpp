@@ -69,7 +69,9 @@ TEST_F(GameSceneTest, TheScreenIsBuiltFromItsArtWithTheHudBoundAndInItsStartingS
         SCOPED_TRACE((*hidden)->name());
         EXPECT_FALSE((*hidden)->visible());
     }
-    EXPECT_EQ(game->fes_btn->currentFrame(), game->fes_btn->totalFrames());
+    // A new game may hold its festival: `_start` already opens the festival button.
+    EXPECT_EQ(game->festaStandbyCompFlg, 1);
+    EXPECT_TRUE(game->fes_btn->isPlaying());
     EXPECT_EQ(game->fes_standby_btn->currentFrame(), game->fes_standby_btn->totalFrames());
     EXPECT_FALSE(game->douga_btn->clip("useTicketMC")->visible());
     ASSERT_EQ(game->bgClouds.size(), 6u);
@@ -410,8 +412,9 @@ TEST_F(GameSceneTest, ACommittedChangeSavesRedrawsAndRestartsTheReloadCount) {
     auto game = enterGame();
     frames(3);
     city::CellData& cell = *sd().FIELD_DB.at(4, 4);
-    cell.tempCategoly = 1;
+    cell.tempCategoly = 1;  // a placement that the commit has just built
     cell.tempPattern = 1;
+    cell.setProperties(1, 1, 1);
     game->kaihouCheckFlg = 1;
     game->missionCheckFlg = 0;
     game->reload_cnt = 7;
