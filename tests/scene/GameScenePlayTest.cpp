@@ -1,18 +1,23 @@
 // The game scene played as a player plays it: taps on the stage at the places of the real art's
 // buttons and cells, and the scene's own frame step between them.
+#include <cmath>
 #include <functional>
 
 #include "SceneEditFixture.h"
+#include "app/MyUtil.h"
 #include "field/CellMC.h"
 #include "menus/CategolyMenu.h"
 #include "menus/CellMenu.h"
 #include "menus/Check_pop.h"
+#include "menus/Howto_pop.h"
 #include "menus/List_pop.h"
 #include "menus/Notice_pop.h"
 #include "menus/Result_pop.h"
 #include "menus/Skip_pop.h"
 #include "runtime/TextField.h"
 #include "scene/Festival_Layer.h"
+#include "scene/TutorialLayer.h"
+#include "scene/TutorialMovie.h"
 
 using city::GameScene;
 using city::Pro;
@@ -199,14 +204,25 @@ TEST_F(GameScenePlayTest, ADoubleTapOnTheCancelLeavesTheNextCatalogueOpen) {
 TEST_F(GameScenePlayTest, AfterAFestivalTheCountdownShowsTheWholeHourAndTheSkipOfferClosesWithTheCatalogue) {
     const auto countdown = [&] { return game->fes_standby_btn->textField("skip_btn.nokori_txt")->text(); };
     ASSERT_EQ(game->festaStandbyCompFlg, 1) << "a new game may hold its festival at once";
+    const std::string music = app->soundMaster->sm->currentBGM();
     press(*game->fes_btn);
     ASSERT_EQ(game->MODE, GameScene::MODE_FESTA);
     const auto& result = game->festivalLayer->result();
-    ASSERT_TRUE(runUntil([&] { return result && result->status() == 3; }, 1500)) << "the result waits for OK";
+    bool noticeInFestival = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            noticeInFestival |= game->notice_pop && game->notice_pop->startFlg == 1;
+            return result && result->status() == 3;
+        },
+        1500))
+        << "the result waits for OK";
+    EXPECT_FALSE(noticeInFestival) << "the festival mission's notice waits for the field";
     frames(5);
     press(*result->dialog()->clip("ok_btn"), 0);
     ASSERT_TRUE(runUntil([&] { return game->MODE == GameScene::MODE_FIELD; }, 100));
     EXPECT_EQ(countdown(), "60:00") << "a whole hour to wait";
+    EXPECT_TRUE(game->interfaces->visible()) << "the HUD is back";
+    EXPECT_EQ(app->soundMaster->sm->currentBGM(), music) << "and the player's music";
     frames(40);
     EXPECT_EQ(countdown().rfind("59:5", 0), 0u) << countdown();
     ASSERT_TRUE(runUntil([&] { return game->notice_pop && game->notice_pop->startFlg == 1; }, 60))
@@ -229,13 +245,57 @@ TEST_F(GameScenePlayTest, AfterAFestivalTheCountdownShowsTheWholeHourAndTheSkipO
     EXPECT_EQ(game->fesCoolSkipFlg, 1) << "the offer is open";
 }
 
+TEST_F(GameScenePlayTest, TheMenusArrowGlidesToTheNextBuildingAndReopensOnItAndTheHomeViewRecentres) {
+    sd->money(1e6);
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() - 2, c()));
+    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() + 2, c()));
+    frames(20);
+    const rt::Point goal{game->cell_menu->x(), game->cell_menu->y() + 20};
+    const auto menuCell = [&] { return game->cell_menu->getLoadCellPoint(); };
+    pressCell(c() - 2, c(), 0);
+    ASSERT_TRUE(runUntil([&] { return game->cell_menu->startFlg == 1; }, 30));
+    ASSERT_EQ(menuCell(), (rt::Point{double(c()), double(c() - 2)}));
+    frames(10);
+
+    press(*game->cell_menu->clip("normal.next_btn"), 0);
+    ASSERT_TRUE(runUntil([&] { return game->moveAssistFlg != 0; }, 10)) << "the arrow starts a glide";
+    EXPECT_EQ(game->cell_menu->startFlg, 1) << "the menu stays open while it glides";
+    ASSERT_TRUE(runUntil([&] { return game->moveAssistFlg == 0; }, 20));
+    frames(1);
+    EXPECT_EQ(game->cell_menu->startFlg, 1);
+    EXPECT_EQ(menuCell(), (rt::Point{double(c()), double(c() + 2)})) << "reopened on the next building";
+    const rt::Point at = city::MyUtil::getGlobalPoint(*field->getCellObject(c() + 2, c()));
+    EXPECT_NEAR(at.x, goal.x, 1) << "under the menu";
+
+    frames(10);
+    press(*game->view_btn, 0);
+    ASSERT_TRUE(runUntil([&] { return game->moveAssistFlg != 0; }, 10));
+    EXPECT_EQ(game->cell_menu->startFlg, 0) << "the home view closes the menu";
+    ASSERT_TRUE(runUntil([&] { return game->moveAssistFlg == 0; }, 20));
+    frames(2);
+    EXPECT_NEAR(field->scaleX(), game->view_center_scale, 1e-9);
+    EXPECT_NEAR(city::MyUtil::getGlobalPoint(*field->getCellObject(c(), c())).x, goal.x, 1);
+    EXPECT_EQ(game->cell_menu->startFlg, 0) << "and opens none";
+}
+
+TEST_F(GameScenePlayTest, TheZoomButtonsStepTheFieldAndItsPercentage) {
+    const auto percent = [&] { return game->percentageMC->textField("per_txt")->text(); };
+    const double from = field->scaleX();
+    press(*game->plus_btn, 10);
+    EXPECT_NEAR(field->scaleX(), std::round(from * 100) / 100 + 0.2, 1e-9);
+    EXPECT_EQ(percent(), std::to_string(static_cast<int>(std::round((from + 0.2) * 100))) + "%");
+    press(*game->minus_btn, 10);
+    press(*game->minus_btn, 10);
+    EXPECT_NEAR(field->scaleX(), std::round(from * 100) / 100 - 0.2, 1e-9);
+    EXPECT_EQ(percent(), std::to_string(static_cast<int>(std::round((from - 0.2) * 100))) + "%");
+}
+
 /// The game entered from the title after `prepare` has set the saved state up.
 class GameSceneEntryTest : public testsupport::AppTest {
 protected:
     std::shared_ptr<GameScene> enter(const std::function<void(city::Savedata&)>& prepare) {
         start();
         EXPECT_GT(runUntilStarted<city::TitleScene>(), 0);
-        app->savedata->setTutorialFlg(1);
         prepare(*app->savedata);
         frames(8);
         tap(320, 500);
@@ -254,7 +314,10 @@ TEST_F(GameSceneEntryTest, TheFestivalButtonsAreRightFromTheScenesFirstFrame) {
     for (const Case t : {Case{"a festival held ten minutes ago", 600000, false, "50:00"},
                          Case{"a festival that may be held", 3600000, true, nullptr}}) {
         SCOPED_TRACE(t.what);
-        auto game = enter([&](city::Savedata& sd) { sd.setFestaUseTimeStamp(sd.now - t.waitedMs); });
+        auto game = enter([&](city::Savedata& sd) {
+            sd.setTutorialFlg(1);
+            sd.setFestaUseTimeStamp(sd.now - t.waitedMs);
+        });
         ASSERT_TRUE(game);
         frames(1);
         EXPECT_EQ(game->fes_btn->visible(), t.ready);
@@ -265,6 +328,35 @@ TEST_F(GameSceneEntryTest, TheFestivalButtonsAreRightFromTheScenesFirstFrame) {
         }
         stop();
     }
+}
+
+TEST_F(GameSceneEntryTest, TheTutorialHoldsTheAutomaticPopUpsAndItsEndOpensTheHowTo) {
+    auto game = enter([](city::Savedata&) {});
+    ASSERT_TRUE(game && game->tutorialLayer);
+    auto movie = game->tutorialLayer->movie();
+    for (int i = 0; i < 3000 && game->tutorialFlg == 1; ++i) {
+        frame();
+        EXPECT_FALSE(game->notice_pop && game->notice_pop->startFlg == 1) << "no notice over the tutorial";
+        if (game->tutorialLayer->startFlg == 1 && !movie->isPlaying()) {
+            const rt::Rectangle r = movie->getBounds(stage_.get());
+            tap(r.x + r.width / 2, r.y + r.height / 2);
+        }
+    }
+    ASSERT_EQ(game->tutorialFlg, 0);
+    ASSERT_TRUE(game->howto_pop) << "the tutorial's end opens the how-to";
+    EXPECT_EQ(game->howto_pop->startFlg, 1);
+    frames(30);
+    EXPECT_FALSE(game->notice_pop && game->notice_pop->startFlg == 1) << "held by the how-to";
+
+    // The how-to's two pages, then the first day's mission notice that waited.
+    for (int page = 0; page < 2; ++page) {
+        const auto& button = game->howto_pop->clip("_dialog.kirikae_btn");
+        const rt::Rectangle r = button->getBounds(stage_.get());
+        tap(r.x + r.width / 2, r.y + r.height / 2);
+        frames(30);
+    }
+    EXPECT_EQ(game->howto_pop->startFlg, 0);
+    EXPECT_TRUE(game->notice_pop && game->notice_pop->startFlg == 1) << "the notice comes after the how-to";
 }
 
 }  // namespace
