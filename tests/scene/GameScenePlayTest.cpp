@@ -11,6 +11,7 @@
 #include "menus/Check_pop.h"
 #include "menus/Howto_pop.h"
 #include "menus/List_pop.h"
+#include "menus/LvStatusMC.h"
 #include "menus/Notice_pop.h"
 #include "menus/Result_pop.h"
 #include "menus/Skip_pop.h"
@@ -288,6 +289,22 @@ TEST_F(GameScenePlayTest, TheZoomButtonsStepTheFieldAndItsPercentage) {
     press(*game->minus_btn, 10);
     EXPECT_NEAR(field->scaleX(), std::round(from * 100) / 100 - 0.2, 1e-9);
     EXPECT_EQ(percent(), std::to_string(static_cast<int>(std::round((from - 0.2) * 100))) + "%");
+}
+
+TEST_F(GameScenePlayTest, ADoneMissionShowsTheMarkerWithItsNoticeAndLaterTapsKeepIt) {
+    const auto marker = game->lvStatusMC->_in->clip("mission_btn.notifyMC");
+    const int done = game->memento_missionCompdNUM;
+    for (int i = 0; i < 10; ++i) pressCell(c() - 1, c() - 1, 3);  // the tap mission's ten taps on the mayor's house
+    ASSERT_TRUE(runUntil([&] { return game->notice_pop && game->notice_pop->startFlg == 1; }, 40));
+    EXPECT_EQ(game->memento_missionCompdNUM, done + 1);
+    EXPECT_TRUE(marker->visible()) << "shown with the notice";
+    frames(20);
+    press(*game->notice_pop->clip("_dialog.cancel_btn"), 0);  // 「あとで」
+    ASSERT_TRUE(runUntil([&] { return game->notice_pop->startFlg == 0; }, 60));
+    for (int i = 0; i < 3; ++i) pressCell(c() - 1, c() - 1, 3);  // each tap asks for a mission check
+    frames(5);
+    EXPECT_TRUE(marker->visible()) << "kept while a done mission waits to be claimed";
+    EXPECT_EQ(game->notice_pop->startFlg, 0) << "no new notice without a new mission";
 }
 
 /// The game entered from the title after `prepare` has set the saved state up.
