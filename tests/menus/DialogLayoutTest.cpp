@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "menus/Extend_pop.h"
 #include "menus/GetReward_pop.h"
 #include "menus/Get_pop.h"
 #include "menus/Houchi_pop.h"
@@ -121,6 +122,22 @@ TEST_F(DialogLayoutTest, OfflineEarningsButtonsStandApartAndCentred) {
     step(*pop, 20);
     const rt::Rectangle alone = box(*root, "close_btn");
     EXPECT_NEAR(alone.left() + alone.width / 2, panel.left() + panel.width / 2, 2);
+}
+
+TEST_F(DialogLayoutTest, FieldExtendedPictureStandsBetweenTheTitleBarAndTheMessageOnEitherSide) {
+    auto pop = own(city::Extend_pop::create());
+    for (int lv : {2, 3}) {  // the marker turns half round at odd levels
+        SCOPED_TRACE(lv);
+        pop->_start(lv);
+        step(*pop, 20);
+        shoot("extended_" + std::to_string(lv));
+        const rt::Rectangle panel = box(*pop, "_dialog._panel"), marker = box(*pop, "_dialog.extendMarker");
+        constexpr double kTitleBarFoot = 66;  // from the panel's top
+        EXPECT_GE(marker.top(), panel.top() + kTitleBarFoot + 4);
+        EXPECT_LE(marker.bottom(), box(*pop, "_dialog.message_txt").top());
+        EXPECT_TRUE(inside(panel, marker));
+        pop->_stop();
+    }
 }
 
 TEST_F(DialogLayoutTest, StatusBarMissionButtonKeepsItsMarksOnScreenAndInsideTheBar) {
