@@ -118,6 +118,12 @@ TEST_F(DialogLayoutTest, OfflineEarningsButtonsStandApartAndCentred) {
     EXPECT_GE(close.left() - reward.right(), 12) << "a gap between the two buttons";
     EXPECT_NEAR((reward.left() + close.right()) / 2, panel.left() + panel.width / 2, 2);
 
+    // The amount and its unit letter stand as one figure under the centred label "資金".
+    auto amount = root->textField("kekka_txt"), unit = root->textField("si_txt");
+    const double figureLeft = box(*root, "kekka_txt").right() - 2 - amount->textWidth();
+    const double figureRight = box(*root, "si_txt").left() + 2 + unit->textWidth();
+    EXPECT_NEAR((figureLeft + figureRight) / 2, panel.left() + panel.width / 2, 20);
+
     pop->_start_skipped(1, 2, 3, 4);
     step(*pop, 20);
     const rt::Rectangle alone = box(*root, "close_btn");
