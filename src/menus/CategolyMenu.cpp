@@ -17,6 +17,7 @@ namespace city {
 namespace {
 const rt::ColorTransform kDark(0.1, 0.1, 0.1, 1);
 const rt::ColorTransform kNeutral;
+constexpr uint32_t kNameColor = 0x3A2E1F, kLockedNameColor = 0xFFFFFF;
 
 void spaced(rt::TextField& tf, double spacing) {
     rt::TextFormat f;
@@ -115,6 +116,7 @@ void CategolyMenu::_reload() {
             btn->setVisible(false);
             img.setBitmapData(nullptr);
             cost->setHtmlText("----");
+            btn->textField("name_txt")->setText("");
             btn->clip("usingMC")->setVisible(false);
             continue;
         }
@@ -127,6 +129,12 @@ void CategolyMenu::_reload() {
             img.setY(-pic->height() / 2.0);
         }
         const double price = masta->getObjectCost(i);
+        // The name under the thumbnail: light on the dark card of a locked pattern.
+        auto name = btn->textField("name_txt");
+        rt::TextFormat nameFormat = name->defaultTextFormat();
+        nameFormat.color = kaihouArray[i] == 0 ? kLockedNameColor : kNameColor;
+        name->setDefaultTextFormat(nameFormat);
+        name->setText(masta->getObjectName(i));
         if (kaihouArray[i] == 0) {
             img.setColorTransform(kDark);
             cost->setHtmlText(special ? "×" + std::to_string(static_cast<long long>(price)) : "-----");

@@ -56,12 +56,8 @@ void Get_pop::_start(int categoly_, int pattern_) {
     }
 
     playOpening();
-    auto in = _dialog->clip("_in");
-
     const double y = sinsaCheck ? kContentYAd : kContentYNoAd;
-    in->clip("naiyouMC")->setY(y);
-    in->clip("tw_btn")->setY(y);
-    in->clip("_waku")->setVisible(sinsaCheck);
+    layOutForAd(y, y);
 }
 
 }  // namespace city

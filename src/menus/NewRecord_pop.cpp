@@ -44,11 +44,7 @@ void NewRecord_pop::_start(double before_, double bairitsu_) {
     tw_string = "街の評判が上がって" + saving + "短縮効果をゲットしました！";
 
     playOpening();
-    auto in = _dialog->clip("_in");
-
-    in->clip("shousaiMC")->setY(sinsaCheck ? kContentYAd : kContentYNoAd);
-    in->clip("tw_btn")->setY(sinsaCheck ? kTwYAd : kTwYNoAd);
-    in->clip("_waku")->setVisible(sinsaCheck);
+    layOutForAd(sinsaCheck ? kContentYAd : kContentYNoAd, sinsaCheck ? kTwYAd : kTwYNoAd);
 }
 
 }  // namespace city

@@ -37,6 +37,16 @@ void ShareNotice_pop::playOpening() {
     if (main && main->soundMaster) main->soundMaster->playSE(SoundMaster::SE_NOTICE);
 }
 
+void ShareNotice_pop::layOutForAd(double contentY, double twY) {
+    // Close button heights in the dialog's units: the foot of the ad sheet, or just under the content.
+    constexpr double kCloseYAd = 345, kCloseBelowContent = 195;
+    auto in = _dialog->clip("_in");
+    in->clip(content_)->setY(contentY);
+    in->clip("tw_btn")->setY(twY);
+    in->clip("close_btn")->setY(sinsaCheck ? kCloseYAd : contentY + kCloseBelowContent);
+    in->clip("_waku")->setVisible(sinsaCheck);
+}
+
 void ShareNotice_pop::addEvents() {
     if (!main || !main->myClickManager) return;
     auto in = _dialog->clip("_in");

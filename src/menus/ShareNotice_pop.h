@@ -46,6 +46,10 @@ protected:
     void beginStart();
     /// Plays the opening of the dialog, `_in` and the content clip with "notice".
     void playOpening();
+    /// Places the content clip and the share button at their heights for the ad (`sinsaCheck`) or without
+    /// it, shows `_waku` (the sheet around the ad) with the ad, and keeps the close button under what shows:
+    /// at the sheet's foot with the ad, under the content without it.
+    void layOutForAd(double contentY, double twY);
 
     std::shared_ptr<rt::MovieClip> _dialog;
     int statusFlg = 0;

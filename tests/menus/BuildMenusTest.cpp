@@ -98,6 +98,28 @@ TEST_F(CategolyMenuTest, HousesShowPricesLocksAndAffordability) {
     EXPECT_EQ(menu->enoughOf(2), 1) << "pending totals are taken off what is held";
 }
 
+TEST_F(CategolyMenuTest, CardsNameTheirBuildingsLegiblyAndStayClearOfThePageArrows) {
+    menu->_start(1);
+    menu->enoughcheck(0, 0);
+    tick(*menu);
+    const rt::Rectangle screen(0, 0, 640, 960);
+    auto bounds = [&](const rt::DisplayObject& o) { return o.getBounds(stage_.get()); };
+    const rt::Rectangle prev = bounds(*menu->clip("prev_btn")), next = bounds(*menu->clip("next_btn"));
+    for (const rt::Rectangle& arrow : {prev, next})
+        EXPECT_TRUE(arrow.left() >= 0 && arrow.right() <= screen.right()) << "an arrow cut by the screen's edge";
+    for (int i = 1; i <= 4; ++i) {
+        SCOPED_TRACE(i);
+        const rt::Rectangle card = bounds(*btn(i));
+        EXPECT_FALSE(card.intersects(prev) || card.intersects(next));
+        auto name = btn(i)->textField("name_txt");
+        EXPECT_EQ(name->text(), masta(1).getObjectName(i));
+        EXPECT_GE(name->getTextFormat().size.value_or(0), 16);
+        // Dark on the light card, light on the dark card of a locked pattern.
+        EXPECT_EQ(name->getTextFormat().color.value_or(0), btn(i)->currentFrame() == 3 ? 0xFFFFFFu : 0x3A2E1Fu);
+    }
+    EXPECT_EQ(btn(2)->currentFrame(), 3);
+}
+
 TEST_F(CategolyMenuTest, PropertiesPanelDescribesTheSelection) {
     menu->_start(1);
     EXPECT_EQ(props()->currentFrame(), 1);

@@ -239,6 +239,21 @@ TEST_F(ListPopTest, RowRefreshOfSpecialBuildings) {
     row->_remove();
 }
 
+TEST_F(ListPopTest, RowTextsStandClearOfThePicture) {
+    put(1, 1, 1, 1, 1000);
+    sd->calcFieldSpec();
+    auto row = city::ObjListMC::create();
+    stage_->addChild(row);
+    row->setCellData(sd->leadersList[1][0]);
+    const rt::Rectangle picture = row->clip("imgContainer")->getBounds(stage_.get());
+    ASSERT_GT(picture.width, 0);
+    EXPECT_GE(picture.left(), row->getBounds(stage_.get()).left() + 8) << "inside the row's border";
+    for (const char* text : {"name_txt", "pool_txt", "spec_txt"})
+        EXPECT_GE(row->textField(text)->getBounds(stage_.get()).left(), picture.right() + 8) << text;
+    row->_remove();
+    stage_->removeChild(row.get());
+}
+
 // --- missions ------------------------------------------------------------------------------------
 
 class MissionPopTest : public PopupTest {

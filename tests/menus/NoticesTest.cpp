@@ -126,6 +126,12 @@ TEST_F(NoticesTest, RectangleAdAndLayoutFollowTheReviewMode) {
         EXPECT_EQ(in->clip("naiyouMC")->y(), c.contentY);
         EXPECT_EQ(in->clip("tw_btn")->y(), c.twY);
         EXPECT_EQ(in->clip("_waku")->visible(), c.ad);
+        if (!c.ad) {  // with no ad the close button follows the content, just under it
+            const rt::Rectangle content = in->clip("naiyouMC")->getBounds(in.get()),
+                                close = in->clip("close_btn")->getBounds(in.get());
+            EXPECT_GE(close.top(), content.bottom());
+            EXPECT_LE(close.top() - content.bottom(), 40);
+        }
         EXPECT_FALSE(ads().isShownRectan()) << "no ad during the opening";
         ASSERT_GT(stepUntil([&] { get->play_loop(); }, [&] { return get->adFlg == 1; }), 0);
         EXPECT_EQ(ads().isShownRectan(), c.ad);

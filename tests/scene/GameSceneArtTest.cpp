@@ -211,4 +211,26 @@ TEST_F(GameSceneArtTest, TheSceneArtHoldsEveryChildTheSceneBinds) {
     EXPECT_TRUE(tap->findChild("_in.in2_txt"));
 }
 
+TEST_F(GameSceneArtTest, PlacementPanelsAndButtonsStayClearOfTheHudAndTheCatalogue) {
+    auto hud = make("GameSceneHud");
+    // The open/close clips at rest, open.
+    for (const char* name : {"statusMC", "spStatusMC", "setti_btn", "setti_cancel_btn"}) {
+        auto clip = hud->clip(name);
+        clip->setVisible(true);
+        clip->gotoAndStop(clip->frameOfLabel("closeFrame") - 1);
+    }
+    auto bounds = [&](const char* name) { return hud->child(name)->getBounds(stage_.get()); };
+    for (const char* panel : {"statusMC", "spStatusMC"})
+        for (const char* other : {"douga_btn._btn", "douga_btn.ticket_txt", "plus_btn"})
+            EXPECT_FALSE(bounds(panel).intersects(bounds(other))) << panel << " over " << other;
+    // The catalogue rests with its top at this height (its wrapper's open frame).
+    auto wrap = make("CategolyMenuWrap");
+    wrap->gotoAndStop(wrap->frameOfLabel("closeFrame") - 1);
+    const double catalogueTop = wrap->child("_in")->y();
+    for (const char* button : {"setti_btn", "setti_cancel_btn"}) {
+        EXPECT_LE(bounds(button).bottom(), catalogueTop) << button << " behind the catalogue";
+        EXPECT_FALSE(bounds(button).intersects(bounds("haichiMC"))) << button << " over the placement guide";
+    }
+}
+
 }  // namespace

@@ -143,5 +143,17 @@ TEST_F(TutorialLayerTest, TapsWhileItPlaysAreDroppedAndOnlyTheLatestCueSounds) {
     EXPECT_EQ(cues(), std::set<std::string>{"e3"});
 }
 
+TEST_F(TutorialLayerTest, FingerAndCategoryPanelsLeaveTheBalloonTextAndTheFooterFree) {
+    auto bounds = [&](const std::string& name) { return movie->child(name)->getBounds(stage_.get()); };
+    for (int f : {67, 69, 71}) {  // the beats where the finger points
+        movie->gotoAndStop(f);
+        EXPECT_FALSE(bounds("yubi1").intersects(bounds("balloon1"))) << "frame " << f;
+    }
+    movie->gotoAndStop(122);
+    constexpr double kFooterTop = 850;
+    for (const char* panel : {"zyuutaku", "syougyou", "koukyou", "tokubetu"})
+        EXPECT_LE(bounds(panel).bottom(), kFooterTop) << panel;
+}
+
 }  // namespace
 }  // namespace popstest
