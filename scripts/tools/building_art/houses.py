@@ -31,31 +31,34 @@ def family_house(k):
     b = k.body
     u0, v0, u1, v1, h = -0.3, -0.22, 0.36, 0.34, 26
     b.shadow(u0, v0, u1, v1)
-    # the fence along the two front edges of the lot
-    fence = "#F5F1E6"
-    e = -0.4
-    for i in range(8):
-        x, y = b.pt(e + i * 0.1, e, 0)
-        b.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
-    for i in range(1, 7):
-        x, y = b.pt(e, e + i * 0.1, 0)
-        b.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
-    b.lines([b.pt(e, e, 5.5), b.pt(e + 0.7, e, 5.5)], P.shade(fence, 0.8), 1.2)
-    b.lines([b.pt(e, e, 5.5), b.pt(e, e + 0.6, 5.5)], P.shade(fence, 0.8), 1.2)
-    blk = b.box(u0, v0, u1, v1, 0, h, "#F2D8A7")
+    wall = "#F2D8A7"
+    blk = b.box(u0, v0, u1, v1, 0, h, wall)
     blk.right.windows(2, 1, 4, 22)
     blk.left.windows(1, 1, 5, 21, s0=0.08, s1=0.42)
-    blk.left.door(0.68, 0.18, 16)
-    # the porch: a little roof on two posts in front of the door
-    for s in (0.55, 0.82):
-        x0, y0 = blk.left.point(s, 0, 0.16)
-        b.rect(x0 - 1, y0 - 17, 2, 17, P.WHITE, P.OUTLINE, 0.6)
-    b.poly([blk.left.point(0.5, 18), blk.left.point(0.88, 18), blk.left.point(0.88, 15, 0.19),
-            blk.left.point(0.5, 15, 0.19)], P.shade(k.accent, 0.8))
-    b.gable(u0, v0, u1, v1, h, 22, P.shade(k.accent, 0.85), ridge="v", end="#F2D8A7")
+    blk.left.door(0.7, 0.16, 16)
+    b.gable(u0, v0, u1, v1, h, 22, P.shade(k.accent, 0.85), ridge="v", end=wall)
+    # the porch: a step and a little white roof on two posts in front of the door
+    b.poly([blk.left.point(0.55, 2), blk.left.point(0.86, 2), blk.left.point(0.86, 2, 0.08),
+            blk.left.point(0.55, 2, 0.08)], P.STONE, P.OUTLINE, 0.6)
+    for s_ in (0.56, 0.85):
+        x0, y0 = blk.left.point(s_, 0, 0.08)
+        b.rect(x0 - 1, y0 - 18, 2, 18, P.WHITE, P.OUTLINE, 0.6)
+    b.poly([blk.left.point(0.52, 20), blk.left.point(0.89, 20), blk.left.point(0.89, 18, 0.1),
+            blk.left.point(0.52, 18, 0.1)], P.WHITE, P.OUTLINE, 0.8)
+    # the picket fence along the two front edges of the lot, in front of everything
+    fence, fr = "#F5F1E6", k.front
+    e = -0.4
+    for i in range(8):
+        x, y = fr.pt(e + i * 0.1, e, 0)
+        fr.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
+    for i in range(1, 7):
+        x, y = fr.pt(e, e + i * 0.1, 0)
+        fr.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
+    fr.lines([fr.pt(e, e, 5.5), fr.pt(e + 0.7, e, 5.5)], P.shade(fence, 0.8), 1.2)
+    fr.lines([fr.pt(e, e, 5.5), fr.pt(e, e + 0.6, 5.5)], P.shade(fence, 0.8), 1.2)
     # the cat on the step, its tail swishing
     cat = "#4A3F3A"
-    cx, cy = blk.left.point(0.32, 0, 0.14)
+    cx, cy = blk.left.point(0.3, 0, 0.06)
     b.ellipse(cx, cy - 4, 4.5, 3.8, cat)
     b.circle(cx - 2.5, cy - 9.5, 3, cat)
     b.poly([(cx - 5.2, cy - 11), (cx - 4.6, cy - 14.5), (cx - 3, cy - 12)], cat, None)
@@ -145,30 +148,39 @@ def apartment(k):
     b.shadow(u0, v0, u1, v1, d=0.12)
     wall = "#EADFCB"
     blk = b.box(u0, v0, u1, v1, 0, h, wall)
-    # walkways and doors along the right wall, a green band under the roof
+    # doors and windows along the right wall, a green band under the roof
     for fl in range(3):
         y = fl * 22
         for j in range(4):
-            blk.right.door(0.14 + j * 0.24, 0.06, 14, h0=y + 1)
-        b.lines([blk.right.point(0, y + 22), blk.right.point(1, y + 22)], P.shade(wall, 0.65), 1)
+            blk.right.door(0.13 + j * 0.24, 0.07, 14, "#8A5A3C", h0=y + 1)
     blk.right.quad(0, 1, h - 5, h, k.accent)
     blk.left.quad(0, 1, h - 5, h, k.accent)
     b.flat(u0 + 0.04, v0 + 0.04, u1 - 0.04, v1 - 0.04, h + 0.5, P.shade(wall, 0.9), None)
-    # the outside stairs on the left wall, flight by flight
-    steel = "#8E8E8E"
-    for fl in range(3):
-        y = fl * 22
-        a, c = (0.15, 0.85) if fl % 2 == 0 else (0.85, 0.15)
-        b.lines([blk.left.point(a, y, 0.12), blk.left.point(c, y + 22, 0.12)], steel, 2.2)
-        b.lines([blk.left.point(a, y + 8, 0.16), blk.left.point(c, y + 30, 0.16)], P.OUTLINE, 0.8)
-        b.poly([blk.left.point(0.05, y + 22, 0), blk.left.point(0.25, y + 22, 0), blk.left.point(0.25, y + 22, 0.16),
-                blk.left.point(0.05, y + 22, 0.16)], P.shade(steel, 1.2), P.OUTLINE, 0.6)
     right = lambda j, fl: blk.right.quad_pts(0.2 + j * 0.24, 0.31 + j * 0.24, fl * 22 + 7, fl * 22 + 16)  # noqa: E731
-    left = lambda fl: blk.left.quad_pts(0.38, 0.62, fl * 22 + 7, fl * 22 + 16)  # noqa: E731
+    left = lambda fl: blk.left.quad_pts(0.58, 0.84, fl * 22 + 7, fl * 22 + 16)  # noqa: E731
     for fl in range(3):
         for j in range(4):
             b.poly(right(j, fl), blk.right.tint(P.WINDOW), None)
         b.poly(left(fl), P.WINDOW, None)
+    # the open walkways of the upper floors, railings in front
+    steel = "#8E949A"
+    for y in (22, 44):
+        b.poly([blk.right.point(0, y), blk.right.point(1, y), blk.right.point(1, y, 0.1), blk.right.point(0, y, 0.1)],
+               P.shade(P.STONE, 1.05), P.OUTLINE, 0.6)
+        k.front.lines([blk.right.point(0, y + 7, 0.1), blk.right.point(1, y + 7, 0.1)], steel, 1.6)
+        for j in range(9):
+            sx = j / 8
+            k.front.lines([blk.right.point(sx, y, 0.1), blk.right.point(sx, y + 7, 0.1)], steel, 0.8)
+    # the outside stairs at the end wall, flight by flight, with a landing at each floor
+    for fl in range(3):
+        y = fl * 22
+        a_, c_ = (0.42, 0.08) if fl % 2 == 0 else (0.08, 0.42)
+        p0, p1 = blk.left.point(a_, y, 0.14), blk.left.point(c_, y + 22, 0.14)
+        b.poly([p0, p1, (p1[0], p1[1] + 3.5), (p0[0], p0[1] + 3.5)], steel, P.OUTLINE, 0.6)
+        b.lines([(p0[0], p0[1] - 7), (p1[0], p1[1] - 7)], P.shade(steel, 0.7), 1)
+        if fl:
+            b.poly([blk.left.point(0.02, y, 0), blk.left.point(0.5, y, 0), blk.left.point(0.5, y, 0.2),
+                    blk.left.point(0.02, y, 0.2)], P.shade(steel, 1.25), P.OUTLINE, 0.6)
     order = [(0, 5, 9), (2, 7, 10), (1, 4, 11), (3, 6, 8)]
     for i, _, f in k.images():
         for n in order[(i - 1) % len(order)]:
