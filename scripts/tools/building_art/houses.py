@@ -208,7 +208,7 @@ def mansion(k):
     b.lines([wing.right.point(0, 20), wing.right.point(1, 20)], timber, 1.2)
     wing.right.windows(2, 2, 0, h + 4, gap=0.5)
     wing.left.windows(1, 2, 0, h + 4, s0=0.2, s1=0.8, gap=0.5)
-    b.gable(wu0, wv0, wu1, v0 + 0.1, h + 6, 24, roof, ridge="v", end=wall)
+    b.gable(wu0, wv0, wu1, 0.1, h + 6, 24, roof, ridge="v", end=wall)
     # the door with a little canopy under the left wall
     blk.left.door(0.78, 0.12, 18, "#6B3E26")
     blk.left.quad(0.7, 0.86, 19, 21, timber)
