@@ -344,12 +344,18 @@ def villa(k):
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, lawn, None)
     # the hedge and the gate at the front corner
     hedge = "#4E8F3E"
-    b.box(-0.95, -0.95, -0.35, -0.85, 0, 7, hedge, line=None)
+    b.box(-0.95, -0.95, -0.5, -0.85, 0, 7, hedge, line=None)
     b.box(-0.95, -0.85, -0.85, -0.35, 0, 7, hedge, line=None)
-    b.box(-0.25, -0.95, 0.95, -0.85, 0, 7, hedge, line=None)
+    b.box(-0.1, -0.95, 0.95, -0.85, 0, 7, hedge, line=None)
     b.box(-0.95, -0.25, -0.85, 0.95, 0, 7, hedge, line=None)
-    for u, v in ((-0.35, -0.95), (-0.25, -0.95)):
-        b.box(u - 0.03, v - 0.01, u + 0.03, v + 0.09, 0, 14, P.STONE)
+    b.flat(-0.5, -0.85, -0.1, -0.35, 0.6, P.shade(P.STONE, 1.15), None)  # the drive to the door
+    for u in (-0.5, -0.1):
+        b.box(u - 0.04, -0.97, u + 0.04, -0.85, 0, 15, P.STONE)
+    # the iron gate between the pillars
+    b.lines([b.pt(-0.46, -0.91, 11), b.pt(-0.14, -0.91, 11)], "#3C3C3C", 1.2)
+    for j in range(1, 8):
+        u = -0.46 + j * 0.04
+        b.lines([b.pt(u, -0.91, 0), b.pt(u, -0.91, 12)], "#3C3C3C", 0.9)
     # the pool on the right of the garden
     b.flat(0.05, -0.75, 0.8, -0.35, 0.6, P.WATER, P.OUTLINE)
     b.flat(0.05, -0.75, 0.8, -0.7, 0.6, P.shade(P.WATER, 0.85), None)
@@ -386,14 +392,19 @@ def skyscraper_flats(k):
     ends under the warning light of the accessory AC_1_12_SUB (at (12, 11) of the accessory's box)."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
-    pod = b.box(-0.7, -0.75, 0.55, 0.6, 0, 14, P.STONE)
-    pod.left.windows(6, 1, 0, 13, fill=P.GLASS)
-    pod.right.windows(6, 1, 0, 13, fill=P.GLASS)
+    for u, v in ((0.5, 0.55), (0.75, 0.1), (0.1, 0.75), (0.7, 0.7), (-0.75, 0.45), (0.4, -0.75)):
+        b.tree(u, v, 0, 0.8, leaf=P.LEAF if (u + v) > 0.9 else P.LEAF_DARK)
+    pod = b.box(-0.65, -0.72, 0.15, 0.1, 0, 12, P.STONE)
+    pod.left.windows(4, 1, 0, 11, fill=P.GLASS)
+    pod.right.windows(4, 1, 0, 11, fill=P.GLASS)
     uc, vc, r = -0.3, -0.405, 0.22
     wall = "#DCE3EA"
-    t = b.box(uc - r, vc - r, uc + r, vc + r, 14, 116, wall)
-    t.left.windows(3, 12, 14, 112, fill=P.shade(P.GLASS, 1.0), gap=0.45)
-    t.right.windows(3, 12, 14, 112, fill=P.shade(P.GLASS, 1.0), gap=0.45)
+    t = b.box(uc - r, vc - r, uc + r, vc + r, 12, 116, wall)
+    t.left.windows(4, 13, 12, 113, fill=P.shade(P.GLASS, 1.0), gap=0.4)
+    t.right.windows(4, 13, 12, 113, fill=P.shade(P.GLASS, 1.0), gap=0.4)
+    for face in (t.left, t.right):  # the corner piers that make it read as a spire
+        face.quad(0, 0.06, 12, 116, P.shade(wall, 1.05))
+        face.quad(0.94, 1, 12, 116, P.shade(wall, 1.05))
     # the crown: two steps and a spire
     b.box(uc - r + 0.04, vc - r + 0.04, uc + r - 0.04, vc + r - 0.04, 116, 124, k.accent)
     c = b.box(uc - r + 0.09, vc - r + 0.09, uc + r - 0.09, vc + r - 0.09, 124, 131, P.shade(k.accent, 0.85))
