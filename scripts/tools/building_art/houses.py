@@ -292,7 +292,7 @@ def twin_towers(k):
     b.flat(-0.9, -0.5, 0.9, 0.5, 0.3, P.shade(P.STONE, 1.15), None)
     wall = "#D8DEE4"
     tops = []
-    for i, (u0, u1) in enumerate(((0.2, 0.62), (-0.62, -0.2))):  # the back shaft first
+    for i, (u0, u1) in enumerate(((0.3, 0.68), (-0.68, -0.3))):  # the back shaft first
         v0, v1, h = -0.21, 0.21, 90
         b.shadow(u0, v0, u1, v1, d=0.1)
         s = b.box(u0, v0, u1, v1, 0, h, wall)
@@ -306,8 +306,8 @@ def twin_towers(k):
         tops.append((x, y - 7))
         if i == 0:
             # the sky bridge, between the shafts
-            br = b.box(-0.2, -0.09, 0.2, 0.09, 58, 68, P.shade(k.accent, 0.9))
-            br.right.windows(4, 1, 58, 68, fill=P.LIT, gap=0.4)
+            br = b.box(-0.3, -0.09, 0.3, 0.09, 58, 68, P.shade(k.accent, 0.9))
+            br.right.windows(6, 1, 58, 68, fill=P.LIT, gap=0.4)
             br.left.quad(0, 1, 58, 68, P.shade(k.accent, 0.9))
     for i, t, f in k.images():
         # each beacon flashes and fades over the loop, the second half a loop after the first
