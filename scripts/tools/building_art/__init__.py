@@ -1,0 +1,2 @@
+"""The building art: drawing primitives, one module of drawing functions per category, and the
+generator of data/clips/buildings.json."""
