@@ -12,6 +12,7 @@
 #include "frameloft/utility/Device.h"
 #include "runtime/Clock.h"
 #include "runtime/Shape.h"
+#include "runtime/StoredNumber.h"
 #include "services/ApiHelper.h"
 #include "services/MyAnalytics.h"
 #include "storage/BaseSharedObject.h"
@@ -248,7 +249,7 @@ void AdManager::resetInterAdCondition() {
 
 void AdManager::countUp(const char* key) {
     const rt::Value v = getFromDB(key, rt::Value());
-    setForDB(key, v.isNullish() ? 1 : v.toInt() + 1);
+    setForDB(key, v.isNullish() ? 1 : rt::storedInt<int>(v, 0, INT32_MAX - 1) + 1);
 }
 
 int AdManager::getInterstitialViewsCount() const {

@@ -15,6 +15,7 @@
 #include "runtime/NativeApplication.h"
 #include "runtime/Shape.h"
 #include "runtime/Stage.h"
+#include "runtime/StoredNumber.h"
 #include "services/MyAnalytics.h"
 #include "services/MyFirebase.h"
 #include "services/MyIDFA.h"
@@ -176,9 +177,10 @@ void MainShori::init(const std::string& lang, bool enableDebugLog) {
 
 void MainShori::addPlayTime() {
     const int64_t now = rt::wallTimeMs();
-    const int prev = main->so->data.get("System.PlayTimeSec").toInt();
+    const int prev = rt::storedInt<int>(main->so->data.get("System.PlayTimeSec"), 0, INT32_MAX);
     int total = prev;
-    if (activationTime_ <= now) total = prev + static_cast<int>((now - activationTime_) / 1000);
+    if (activationTime_ <= now)
+        total = rt::clampInt<int>(static_cast<double>(prev) + static_cast<double>((now - activationTime_) / 1000), 0);
     main->so->data["System.PlayTimeSec"] = total;
 }
 
@@ -282,7 +284,8 @@ void MainShori::activate(bool fromSystem) {
 bool MainShori::checkReboot() {
     if (chudanSystemFlg || !main || !main->so) return false;
     const int64_t now = nowSec();
-    const int64_t last = static_cast<int64_t>(main->so->data.get("System.LastLaunch").toNumber());
+    const int64_t last =
+        rt::storedInt<int64_t>(main->so->data.get("System.LastLaunch"), 0, static_cast<int64_t>(rt::kTimeMaxMs / 1000));
     logDebug("checkReboot() @ Now: " + std::to_string(now));
     logDebug("checkReboot() @ LastLaunch: " + std::to_string(last));
     logDebug("checkReboot() @ 前回中断時からの経過秒数: " + std::to_string(now - last));

@@ -39,7 +39,7 @@ double finiteOrZero(double v) {
     return std::isfinite(v) ? v : 0;
 }
 
-TextTable parse(TextManager& tm, const char* file) {
+TextTable parse(TextManager& tm, const std::string& file) {
     return Utility::getStringToArrayArray(tm.getLoadText(file), "\t", 1, 1);
 }
 
@@ -124,10 +124,9 @@ void Pro::onCompleteLoader(TextManager& tm) {
     basic(AirshipMissionTwo, "missionAirship2.txt", MissionData::RewardType_Ticket,
           "レインボーバルーンをNN回タップする", "レインボーバルーンの累計タップ数がNN回を突破しました。");
 
-    objectDatas_[1] = std::make_unique<BuildingMasta>(parse(tm, "1jutakuElem.txt"));
-    objectDatas_[2] = std::make_unique<BuildingMasta>(parse(tm, "2shogyoElem.txt"));
-    objectDatas_[3] = std::make_unique<BuildingMasta>(parse(tm, "5kokyoElem.txt"));
-    spObjectData_ = std::make_unique<SpBuildingMasta>(parse(tm, "6tokushuElem.txt"));
+    for (int c = CATEGOLY_HOUSE; c <= CATEGOLY_OFFICIAL; ++c)
+        objectDatas_[static_cast<size_t>(c)] = std::make_unique<BuildingMasta>(parse(tm, fieldObjectFile(c)));
+    spObjectData_ = std::make_unique<SpBuildingMasta>(parse(tm, fieldObjectFile(CATEGOLY_SPECIAL)));
 
     rankupTimeMastas[1] = RankupTimeMasta(parse(tm, "1jutakuHouchi.txt"));
     rankupTimeMastas[2] = RankupTimeMasta(parse(tm, "2shogyoHouchi.txt"));
@@ -225,6 +224,21 @@ SpecialEffective Pro::getSpecialEffective(int pattern, int level) const {
         e.costBONUS = v;
     }
     return e;
+}
+
+std::string Pro::fieldObjectFile(int categoly) {
+    switch (categoly) {
+        case CATEGOLY_HOUSE:
+            return "1jutakuElem.txt";
+        case CATEGOLY_SHOP:
+            return "2shogyoElem.txt";
+        case CATEGOLY_OFFICIAL:
+            return "5kokyoElem.txt";
+        case CATEGOLY_SPECIAL:
+            return "6tokushuElem.txt";
+        default:
+            return "";
+    }
 }
 
 int Pro::createCellData(int categoly, int pattern) {

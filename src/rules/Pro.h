@@ -170,6 +170,8 @@ public:
     static double applyCostDown(double cost, double costdown);
     /// Effect values of special `pattern` at `level` (BASE + level x ADDING) by its exact type.
     SpecialEffective getSpecialEffective(int pattern, int level) const;
+    /// The master file of the kinds of a category (1 to 4), "" for any other category.
+    static std::string fieldObjectFile(int categoly);
     /// Cell code categoly x 10000 + pattern x 100.
     static int createCellData(int categoly, int pattern);
     /// Category floor(code / 10000) and pattern floor(rest / 100).

@@ -12,6 +12,7 @@
 #include "rules/MoneyMission.h"
 #include "rules/Pro.h"
 #include "runtime/Clock.h"
+#include "runtime/StoredNumber.h"
 #include "storage/BaseSharedObject.h"
 
 namespace city {
@@ -39,13 +40,6 @@ rt::Value filled(uint32_t from, uint32_t to, const rt::Value& fill) {
     rt::Value a = rt::Value::array();
     for (uint32_t i = from; i <= to; ++i) a[i] = fill;
     return a;
-}
-
-/// The stored number clamped to lo..hi before the integer conversion (so it never wraps); lo when not a number.
-int clampedInt(const rt::Value& v, int lo, int hi) {
-    const double d = v.toNumber();
-    if (std::isnan(d)) return lo;
-    return static_cast<int>(std::clamp(std::trunc(d), static_cast<double>(lo), static_cast<double>(hi)));
 }
 
 /// Fills `key` of `store` from `tmpl` (see `complete`).
@@ -113,6 +107,7 @@ Savedata::Savedata(const Env& env) : FIELD_DB(env.pro->fieldLvMasta), env_(env),
     // 10.-13.
     now = static_cast<double>(rt::wallTimeMs());
     calcFieldSpec();
+    keepUnplaced();
     applyHouchiTime();
     pro_.fieldLvupEffectFlg = 0;
     cityLvupFlg = 0;
@@ -180,7 +175,7 @@ void Savedata::placeMayorHouse() {
             const bool central = std::abs(i - cy) <= 1 && std::abs(k - cx) <= 1 && i > 0 && k > 0;
             if (central)
                 cell = code;
-            else if (cell.toInt() == code)
+            else if (flag(cell) == code)
                 cell = 0;  // a mayor's code anywhere else would break the house's footprint
         }
     }
@@ -214,20 +209,47 @@ void Savedata::loadDATABASE() {
             CellData& c = *FIELD_DB.at(i, k);
             int cat = 0;
             int pat = 0;
-            decodeKind(codes[i][k].toInt(), cat, pat);
+            decodeKind(flag(codes[i][k]), cat, pat);
             // A building's level outside its kind's range would make the next rank-up free and instant.
-            int lv = cat == 0 ? 0 : lvs[i][k].toInt();
+            int lv = cat == 0 ? 0 : flag(lvs[i][k]);
             if (cat >= 1 && cat <= Pro::CATEGOLY_SPECIAL)
                 lv = std::clamp(lv, 1, std::max(1, pro_.getLevelLimit(cat, pat)));
             c.setProperties(cat, pat, lv);
-            c.setTimeStamp(kansei[i][k].toNumber());
-            c.setGrowStartTime(grow[i][k].toNumber());
-            c.pool_income = pIncome[i][k].toNumber();
-            c.pool_human = pHuman[i][k].toNumber();
-            c.pool_hyouban = pHyouban[i][k].toNumber();
-            c.write_time(wtime[i][k].toNumber());
+            c.setTimeStamp(rt::storedNumber(kansei[i][k], 0, rt::kTimeMaxMs));
+            // Skips move growth starts back, so they may lie before the epoch.
+            c.setGrowStartTime(rt::storedNumber(grow[i][k], -rt::kTimeMaxMs, rt::kTimeMaxMs));
+            c.pool_income = rt::storedNumber(pIncome[i][k], 0, NUMBER_MAX);
+            c.pool_human = rt::storedNumber(pHuman[i][k], 0, JINKOU_LIMIT);
+            c.pool_hyouban = rt::storedNumber(pHyouban[i][k], 0, HYOUBAN_LIMIT);
+            c.write_time(rt::storedNumber(wtime[i][k], 0, rt::kTimeMaxMs));
         }
     }
+}
+
+void Savedata::keepUnplaced() {
+    // A saved building whose kind the master data cannot place (a pattern beyond its table, a size
+    // that no longer fits) stays in the save as it was stored; only the player removes buildings.
+    const int mayor = Pro::createCellData(99, 99);
+    const rt::Value& codes = myData_.get("fieldDataArray");
+    std::vector<std::string> files;
+    for (int i = 0; i <= LIM_Y; ++i) {
+        for (int k = 0; k <= LIM_X; ++k) {
+            const int code = flag(codes[i][k]);
+            if (code == 0 || code == mayor || FIELD_DB.at(i, k)->categoly() != 0) continue;
+            KeptCell kc{i, k, {}};
+            for (size_t n = 0; n < std::size(GRID_KEYS); ++n) kc.values[n] = myData_.get(GRID_KEYS[n])[i][k];
+            kept_.push_back(std::move(kc));
+            const int categoly = Pro::readCellData(code).categoly;
+            const std::string file = Pro::fieldObjectFile(categoly);
+            const std::string name = file.empty() ? "カテゴリ " + std::to_string(categoly) : file;
+            if (std::find(files.begin(), files.end(), name) == files.end()) files.push_back(name);
+        }
+    }
+    if (kept_.empty()) return;
+    std::string list;
+    for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
+    Log::logError("Savedata", "loadDATABASE() @ マスターデータ (" + list + ") で置けない建物 " +
+                                  std::to_string(kept_.size()) + " マスを保存されたまま残します。");
 }
 
 void Savedata::writeFieldData() {
@@ -253,6 +275,12 @@ void Savedata::writeFieldData() {
             wtime[i][k] = finite(c.write_time());
         }
     }
+    // Kept cells go back as stored, unless the player has built there since.
+    std::erase_if(kept_, [&](const KeptCell& kc) {
+        if (FIELD_DB.at(kc.row, kc.col)->categoly() != 0) return true;
+        for (size_t n = 0; n < std::size(GRID_KEYS); ++n) myData_[GRID_KEYS[n]][kc.row][kc.col] = kc.values[n];
+        return false;
+    });
 }
 
 void Savedata::_save(const std::string& label) {
@@ -290,9 +318,22 @@ void Savedata::_active() {
 
 // --- plain accessors -----------------------------------------------------------------------------
 
-double Savedata::num(std::string_view key) const {
-    const double v = myData_.get(key).toNumber();
-    return std::isfinite(v) ? v : 0;
+double Savedata::num(std::string_view key, double lo, double hi) const {
+    return rt::storedNumber(myData_.get(key), lo, hi);
+}
+
+int Savedata::count(const rt::Value& v) {
+    // One below the largest int: callers count on with `+ 1`.
+    return rt::storedInt<int>(v, 0, INT32_MAX - 1);
+}
+
+int Savedata::flag(const rt::Value& v) {
+    return rt::storedInt<int>(v, INT32_MIN, INT32_MAX);
+}
+
+int Savedata::cityYear() const {
+    const double hours = std::floor(num("keika_year_millsec", 0, rt::kTimeMaxMs) / 1000 / 3600);
+    return rt::clampInt<int>(2000 + hours);
 }
 
 void Savedata::setNum(std::string_view key, double v) {
@@ -301,7 +342,7 @@ void Savedata::setNum(std::string_view key, double v) {
 }
 
 double Savedata::money() const {
-    return num("money");
+    return num("money", 0, NUMBER_MAX);
 }
 
 void Savedata::money(double v) {
@@ -312,19 +353,18 @@ void Savedata::money(double v) {
 }
 
 int Savedata::gem() const {
-    return clampedInt(myData_.get("gem"), 0, GEM_MAX);
+    return rt::storedInt<int>(myData_.get("gem"), 0, GEM_MAX);
 }
 
 void Savedata::gem(double v) {
     if (!std::isfinite(v)) return;  // clamped before the integer conversion, so no wrap-around
-    const int n = static_cast<int>(std::clamp(std::trunc(v), 0.0, static_cast<double>(GEM_MAX)));
-    myData_.set("gem", rt::Value(n));
+    myData_.set("gem", rt::Value(rt::clampInt<int>(v, 0, GEM_MAX)));
     MyGameEvent e(MyGameEvent::GEM);
     dispatchEvent(e);
 }
 
 double Savedata::tapCount() const {
-    return num("tapCount");
+    return count(myData_.get("tapCount"));
 }
 
 void Savedata::tapCount(double v) {
@@ -333,7 +373,7 @@ void Savedata::tapCount(double v) {
 }
 
 double Savedata::fesCount() const {
-    return num("fesCount");
+    return count(myData_.get("fesCount"));
 }
 
 void Savedata::fesCount(double v) {
@@ -342,20 +382,20 @@ void Savedata::fesCount(double v) {
 }
 
 double Savedata::airship1_lastTouchTime() const {
-    return num("airship1_lastTouchTime");
+    return num("airship1_lastTouchTime", 0, rt::kTimeMaxMs);
 }
 void Savedata::airship1_lastTouchTime(double ms) {
     setNum("airship1_lastTouchTime", ms);
 }
 double Savedata::airship2_lastTouchTime() const {
-    return num("airship2_lastTouchTime");
+    return num("airship2_lastTouchTime", 0, rt::kTimeMaxMs);
 }
 void Savedata::airship2_lastTouchTime(double ms) {
     setNum("airship2_lastTouchTime", ms);
 }
 
 int Savedata::getAirshipTapCount(int kind) const {
-    return myData_.get("airshipCount")[kind].toInt();
+    return count(myData_.get("airshipCount")[kind]);
 }
 void Savedata::setAirshipTapCount(int kind, int count) {
     if (kind < 0) return;
@@ -363,7 +403,7 @@ void Savedata::setAirshipTapCount(int kind, int count) {
 }
 
 int Savedata::getCmViewCount() const {
-    return myData_.get("viewCmCount").toInt();
+    return count(myData_.get("viewCmCount"));
 }
 void Savedata::setCmViewCount(int count) {
     if (count < getCmViewCount()) return;
@@ -371,7 +411,7 @@ void Savedata::setCmViewCount(int count) {
 }
 
 int Savedata::getBuildCounts(int categoly, int pattern) const {
-    return myData_.get("buildCounts")[categoly][pattern].toInt();
+    return count(myData_.get("buildCounts")[categoly][pattern]);
 }
 void Savedata::setBuildCounts(int categoly, int pattern, int count) {
     if (categoly < 0 || pattern < 0 || count < getBuildCounts(categoly, pattern)) return;
@@ -379,7 +419,7 @@ void Savedata::setBuildCounts(int categoly, int pattern, int count) {
 }
 
 int Savedata::getObjectKaihouFlg(int categoly, int pattern) const {
-    return myData_.get("buildKaihouArray")[categoly][pattern].toInt();
+    return flag(myData_.get("buildKaihouArray")[categoly][pattern]);
 }
 void Savedata::setObjectKaihouFlg(int categoly, int pattern, int flag) {
     if (categoly < 0 || pattern < 0) return;
@@ -387,21 +427,21 @@ void Savedata::setObjectKaihouFlg(int categoly, int pattern, int flag) {
 }
 
 double Savedata::getRewardMovieTimeStampGEM() const {
-    return num("cm_timestamp_gem");
+    return num("cm_timestamp_gem", 0, rt::kTimeMaxMs);
 }
 void Savedata::setRewardMovieTimeStampGEM(double ms) {
     setNum("cm_timestamp_gem", ms);
 }
 
 double Savedata::getFestaUseTimeStamp() const {
-    return num("festa_usedTime");
+    return num("festa_usedTime", 0, rt::kTimeMaxMs);
 }
 void Savedata::setFestaUseTimeStamp(double ms) {
     if (!std::isfinite(ms)) return;
     setNum("festa_usedTime", ms);
 }
 double Savedata::getFestaCoolSkipUseTimeStamp() const {
-    return num("festa_skipUsedTime");
+    return num("festa_skipUsedTime", 0, rt::kTimeMaxMs);
 }
 void Savedata::setFestaCoolSkipUseTimeStamp(double ms) {
     if (!std::isfinite(ms)) return;
@@ -409,7 +449,7 @@ void Savedata::setFestaCoolSkipUseTimeStamp(double ms) {
 }
 
 int Savedata::getExpBaisokuMaxLv() const {
-    return myData_.get("experienceBaisokuMaxLv").toInt();
+    return count(myData_.get("experienceBaisokuMaxLv"));
 }
 void Savedata::setExpBaisokuMaxLv(int step) {
     myData_.set("experienceBaisokuMaxLv", step);
@@ -420,7 +460,7 @@ int Savedata::getGotMissionRewardLv(int index) const {
                            : index >= 0 && static_cast<size_t>(index) < pro_.missionList.size()
                                ? pro_.missionList[static_cast<size_t>(index)]
                                : nullptr;
-    return clampedInt(myData_.get("gotMissionRewardArray")[index], 0, m ? std::max(m->MAX_MISSIONLV, 0) : 0);
+    return rt::storedInt<int>(myData_.get("gotMissionRewardArray")[index], 0, m ? std::max(m->MAX_MISSIONLV, 0) : 0);
 }
 void Savedata::setGotMissionRewardLv(int index, int level) {
     if (index < 0) return;
@@ -428,35 +468,35 @@ void Savedata::setGotMissionRewardLv(int index, int level) {
 }
 
 int Savedata::getTutorialFlg() const {
-    return myData_.get("tutorialFlg").toInt();
+    return flag(myData_.get("tutorialFlg"));
 }
 void Savedata::setTutorialFlg(int flag) {
     myData_.set("tutorialFlg", flag);
 }
 
 int Savedata::getTapMissionLv() const {
-    return std::max(myData_.get("tapMissionLv").toInt(), 1);
+    return rt::storedInt<int>(myData_.get("tapMissionLv"), 1, INT32_MAX, 1);
 }
 void Savedata::setTapMissionLv(int level) {
     myData_.set("tapMissionLv", level);
 }
 
 double Savedata::getLastLoginDay() const {
-    return num("lastLoginDay");
+    return num("lastLoginDay", 0, rt::kTimeMaxMs);
 }
 void Savedata::setLastLoginDay(double ms) {
     setNum("lastLoginDay", ms);
 }
 int Savedata::getTotalLoginDays() const {
-    return myData_.get("loginDayCnt").toInt();
+    return count(myData_.get("loginDayCnt"));
 }
 
 int Savedata::getCityLvKeikaYear(int cityLevel) const {
-    return myData_.get("cityLvKeikaYearArray")[cityLevel].toInt();
+    return flag(myData_.get("cityLvKeikaYearArray")[cityLevel]);
 }
 
 int Savedata::getTESTCOUNT() const {
-    return myData_.get("testCount").toInt();
+    return count(myData_.get("testCount"));
 }
 
 double Savedata::getNokoriSec(int celly, int cellx) const {
@@ -475,15 +515,14 @@ int Savedata::getConstructPushSec() const {
 
 void Savedata::setRecord(std::string_view gameKey, std::string_view archiveKey, double v) {
     if (!std::isfinite(v)) return;
-    const double rec = myData_.get(gameKey).toNumber();  // NaN when absent: never greater
-    if (rec > v) return;
+    if (rt::storedNumber(myData_.get(gameKey), 0, NUMBER_MAX) > v) return;
     myData_.set(gameKey, v);
-    if (myArchive_.get(archiveKey).toNumber() > v) return;
+    if (rt::storedNumber(myArchive_.get(archiveKey), 0, NUMBER_MAX) > v) return;
     myArchive_.set(archiveKey, v);
 }
 
 double Savedata::getRecord(std::string_view gameKey) const {
-    return num(gameKey);
+    return num(gameKey, 0, NUMBER_MAX);
 }
 
 void Savedata::setRecordMoney(double v) {
@@ -511,52 +550,50 @@ double Savedata::getRecordIncomePerHuman() const {
     return getRecord("recordIncomePerHuman");
 }
 
+double Savedata::playMs() const {
+    return rt::storedNumber(myArchive_.get("play_millsec"), 0, rt::kTimeMaxMs);
+}
 int64_t Savedata::getPlayTimeSec() const {
-    const double ms = myArchive_.get("play_millsec").toNumber();
-    return std::isfinite(ms) ? static_cast<int64_t>(ms / 1000) : 0;
+    return rt::clampInt<int64_t>(playMs() / 1000);
 }
 void Savedata::setArchiveTapCount() {
-    const double n = myArchive_.get("tapCount").toNumber();
-    myArchive_.set("tapCount", (std::isfinite(n) ? n : 0) + 1);
+    myArchive_.set("tapCount", getArchiveTapCount() + 1);
 }
 int Savedata::getArchiveTapCount() const {
-    return myArchive_.get("tapCount").toInt();
+    return count(myArchive_.get("tapCount"));
 }
 double Savedata::getArchiveMaxJinkou() const {
-    return myArchive_.get("maxJinkou").toNumber();
+    return rt::storedNumber(myArchive_.get("maxJinkou"), 0, NUMBER_MAX);
 }
 double Savedata::getArchiveMaxZeishu() const {
-    return myArchive_.get("maxZeishu").toNumber();
+    return rt::storedNumber(myArchive_.get("maxZeishu"), 0, NUMBER_MAX);
 }
 double Savedata::getArchiveMaxHyouka() const {
-    return myArchive_.get("maxHyouka").toNumber();
+    return rt::storedNumber(myArchive_.get("maxHyouka"), 0, NUMBER_MAX);
 }
 double Savedata::getArchiveTotalMoney() const {
-    return myArchive_.get("totalMoney").toNumber();
+    return rt::storedNumber(myArchive_.get("totalMoney"), 0, NUMBER_MAX);
 }
 double Savedata::getArchiveMaxMoney() const {
-    return myArchive_.get("maxMoney").toNumber();
+    return rt::storedNumber(myArchive_.get("maxMoney"), 0, NUMBER_MAX);
 }
 
 void Savedata::addTotalMoney(double credit) {
     if (!std::isfinite(credit) || credit <= 0) return;
-    const double total = myArchive_.get("totalMoney").toNumber();
-    const double base = std::isfinite(total) ? total : 0;
+    const double base = getArchiveTotalMoney();
     const double sum = std::min(base + credit, NUMBER_MAX);
     if (sum > base) myArchive_.set("totalMoney", sum);
 }
 
 void Savedata::addCityClock(double ms) {
     if (!std::isfinite(ms) || ms <= 0) return;
-    const double v = num("keika_year_millsec") + ms;
-    if (std::isfinite(v)) setNum("keika_year_millsec", v);
+    setNum("keika_year_millsec", std::min(num("keika_year_millsec", 0, rt::kTimeMaxMs) + ms, rt::kTimeMaxMs));
 }
 
 // --- history and settings ----------------------------------------------------------------------------
 
 void Savedata::addHistoryMission(int index, int level) {
-    const double sec = std::floor(num("keika_year_millsec") / 1000);
-    const int year = 2000 + static_cast<int>(std::floor(sec / 3600));
+    const int year = cityYear();
     rt::Value& list = myData_["missionClearsArray"][std::max(CITY_LV, 0)];
     if (!list.isArray()) list = rt::Value::array();
     list.push(rt::Value::array({year, index, level}));
@@ -566,23 +603,23 @@ std::vector<HistoryData> Savedata::getHistory(int cityLevel) const {
     std::vector<HistoryData> out;
     const rt::Value& list = myData_.get("missionClearsArray")[cityLevel];
     list.forEachElement([&](uint32_t, const rt::Value& e) {
-        const int index = e[1].toInt();
+        const int index = flag(e[1]);
         if (index < 0 || static_cast<size_t>(index) >= pro_.missionList.size()) return;  // not a known ladder
         const MissionData* m = pro_.missionList[static_cast<size_t>(index)];
-        const double joken = m->getJoken(e[2].toInt());
+        const double joken = m->getJoken(flag(e[2]));
         const std::string n =
             dynamic_cast<const MoneyMission*>(m) ? pro_.getMoneyString(joken, true) : MyUtil::numberFormat(joken);
         std::string text = m->historyString;
         const std::string tagged = std::string("<font color='") + TextColor::RED + "'>" + n + "</font>";
         const size_t at = text.find("NN");
         if (at != std::string::npos) text.replace(at, 2, tagged);
-        out.emplace_back(e[0].toInt(), std::move(text));
+        out.emplace_back(flag(e[0]), std::move(text));
     });
     return out;
 }
 
 int Savedata::getBgmNo() const {
-    const int n = env_.system_so->data.get("bgmNo").toInt();
+    const int n = rt::storedInt<int>(env_.system_so->data.get("bgmNo"), 0, 8);
     return n == 0 ? 1 : n;
 }
 

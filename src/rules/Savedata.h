@@ -377,7 +377,18 @@ private:
     void footprint(int categoly, int pattern, int& rows, int& cols) const;
     void applySpecial(CellData& leader, int rows, int cols);
     bool isYieldLeader(const CellData& c) const;
-    double num(std::string_view key) const;
+    /// A number of the working copy clamped to lo..hi (0 when it is not a number).
+    double num(std::string_view key, double lo, double hi) const;
+    /// A stored counter: 0..2^31 - 2 (so that one more still fits an int), 0 when not a number.
+    static int count(const rt::Value& v);
+    /// A stored flag, level or code: any 32-bit integer, clamped rather than wrapped.
+    static int flag(const rt::Value& v);
+    /// The calendar year of the city clock (one year per hour of city time from 2000).
+    int cityYear() const;
+    /// Foreground play time of the archive in ms.
+    double playMs() const;
+    /// Keeps the saved values of cells whose building the master data could not place.
+    void keepUnplaced();
     void setNum(std::string_view key, double v);
     void setRecord(std::string_view gameKey, std::string_view archiveKey, double v);
     double getRecord(std::string_view gameKey) const;
@@ -387,8 +398,16 @@ private:
     void addCityClock(double ms);
     void dispatchHouchiReward(bool success);
 
+    /// A saved cell the master data cannot place: its values of the eight grid keys, written back as
+    /// they were read until the player builds on the cell.
+    struct KeptCell {
+        int row = 0, col = 0;
+        std::array<rt::Value, 8> values;
+    };
+
     Env env_;
     Pro& pro_;
+    std::vector<KeptCell> kept_;
     rt::Value myData_;
     rt::Value myArchive_;
     bool houchiOn_ = false;

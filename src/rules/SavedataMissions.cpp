@@ -27,9 +27,9 @@ int Savedata::calcMissionCheck() {
                                getRecordIncomePerHuman(),
                                static_cast<double>(kinds),
                                getRecordHyouban(),
-                               static_cast<double>(myData_.get("tapCount").toInt()),
+                               tapCount(),
                                static_cast<double>(getCmViewCount()),
-                               static_cast<double>(myData_.get("fesCount").toInt()),
+                               fesCount(),
                                static_cast<double>(getTotalLoginDays()),
                                static_cast<double>(getAirshipTapCount(1)),
                                static_cast<double>(getAirshipTapCount(2))};
@@ -98,8 +98,8 @@ bool Savedata::checkLoginBonus() {
 bool Savedata::willReviewYudo() {
     if (env_.ads && !env_.ads->sinsaCheck()) return false;
     const rt::Value& sys = env_.system_so->data;
-    if (sys.get("review").toInt() > 0) return false;
-    if (sys.get("rev_yudoFlg").toInt() > 0) return false;
+    if (flag(sys.get("review")) > 0) return false;
+    if (flag(sys.get("rev_yudoFlg")) > 0) return false;
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/Clock.h"
+#include "runtime/StoredNumber.h"
 
 namespace city {
 
@@ -29,7 +30,7 @@ double moneyCredit(double income, double seconds) {
 void Savedata::applyHouchiTime() {
     calcCityLvEffective();
     now = static_cast<double>(rt::wallTimeMs());
-    const double elapsedMs = now - num("lastTime");
+    const double elapsedMs = now - num("lastTime", 0, rt::kTimeMaxMs);
     // A wall clock behind the last save credits nothing; the tick's base still moves to the present,
     // so the paused run time is not credited uncapped by the next tick either.
     if (!(elapsedMs >= 0)) {

@@ -5,6 +5,7 @@
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/Clock.h"
+#include "runtime/StoredNumber.h"
 
 namespace city {
 
@@ -29,8 +30,7 @@ bool Savedata::play_loop() {
     if (chudanFlg == 1) return false;
     const int64_t reading = rt::getTimer();
     const int64_t elapsed = std::max<int64_t>(reading - before, 0);
-    const double playMs = myArchive_.get("play_millsec").toNumber();
-    myArchive_.set("play_millsec", (std::isfinite(playMs) ? playMs : 0) + static_cast<double>(elapsed));
+    myArchive_.set("play_millsec", std::min(playMs() + static_cast<double>(elapsed), rt::kTimeMaxMs));
     addCityClock(static_cast<double>(elapsed));
     const double earned = ADD_MONEY_PERSEC * static_cast<double>(elapsed) / 1000;
     if (earned != 0) {
@@ -188,10 +188,7 @@ void Savedata::calcCityLvEffective() {
         cityLvupFlg = 1;
         rememberedCityLv_ = CITY_LV;
         rt::Value& years = myData_["cityLvKeikaYearArray"];
-        if (years[CITY_LV].toInt() == 0) {
-            const double sec = std::floor(num("keika_year_millsec") / 1000);
-            years[CITY_LV] = 2000 + static_cast<int>(std::floor(sec / 3600));
-        }
+        if (flag(years[CITY_LV]) == 0) years[CITY_LV] = cityYear();
         for (int i = 1; i <= CITY_LV; ++i) {
             const int f = pro_.capitalRankMasta.getFieldLv(i);
             if (f > FIELD_LV) {

@@ -53,6 +53,18 @@ std::optional<int> integer(const Json& j, const char* key, int lo, int hi, const
     return integerIn(*it, std::string("\"") + key + "\"", lo, hi, at);
 }
 
+// Member `key` as a number in lo..hi: nothing when absent or not a number, refused when out of range.
+std::optional<double> numberIn(const Json& j, const char* key, double lo, double hi, const std::string& what,
+                               const Where& at) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_number()) return std::nullopt;
+    const double v = it->get<double>();
+    if (v >= lo && v <= hi) return v;
+    at.error(what + " " + it->dump() + " is not a number from " + std::to_string(static_cast<int>(lo)) + " to " +
+             std::to_string(static_cast<int>(hi)));
+    return std::nullopt;
+}
+
 std::optional<bool> boolean(const Json& j, const char* key) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_boolean()) return std::nullopt;
@@ -179,8 +191,9 @@ ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at
     t.format.size = style.defaultTextSize();
     t.format.color = style.defaultTextColor();
     if (!j.is_object()) return t;
-    t.width = number(j, "width").value_or(t.width);
-    t.height = number(j, "height").value_or(t.height);
+    // The box and the letter spacing are sizes: the text engine holds them in integer units.
+    t.width = numberIn(j, "width", 0, kMaxSize, "text \"width\"", at).value_or(t.width);
+    t.height = numberIn(j, "height", 0, kMaxSize, "text \"height\"", at).value_or(t.height);
     if (auto f = text(j, "font"); !f.empty()) t.format.font = f;
     if (auto s = j.find("size"); s != j.end()) {
         if (s->is_number()) {
@@ -193,7 +206,8 @@ ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at
         }
     }
     if (auto c = color(j, "color", style, at)) t.format.color = *c;
-    if (auto ls = number(j, "letterSpacing")) t.format.letterSpacing = *ls;
+    if (auto ls = numberIn(j, "letterSpacing", -kMaxSize, kMaxSize, "text \"letterSpacing\"", at))
+        t.format.letterSpacing = *ls;
     const std::string align = text(j, "align");
     if (align == "center")
         t.format.align = TextAlign::Center;

@@ -1,6 +1,7 @@
 #include "runtime/HtmlText.h"
 #include "runtime/TextUtil.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -269,7 +270,8 @@ private:
                 if (name == "COLOR") {
                     if (auto c = parseColor(value)) f.color = *c;
                 } else if (name == "SIZE") {
-                    if (auto n = parseNumber(value); n && *n > 0 && *n < 10000) f.size = static_cast<int>(*n);
+                    // Sizes below 1 are refused: they would be written as 0, which reads back as nothing.
+                    if (auto n = parseNumber(value); n && *n >= 1 && *n < 10000) f.size = static_cast<int>(*n);
                 } else if (name == "FACE") {
                     if (!value.empty()) f.font = value;
                 } else if (name == "LETTERSPACING") {
@@ -334,7 +336,7 @@ std::string number(double v) {
 void openFont(std::string& out, const TextFormat& f) {
     out += "<FONT FACE=\"";
     escapeInto(out, f.font.value_or(""), true);
-    out += "\" SIZE=\"" + std::to_string(f.size.value_or(12)) + "\" COLOR=\"";
+    out += "\" SIZE=\"" + std::to_string(std::max(f.size.value_or(12), 1)) + "\" COLOR=\"";
     char color[8];
     std::snprintf(color, sizeof color, "#%06X", static_cast<unsigned>(f.color.value_or(0) & 0xFFFFFF));
     out += color;

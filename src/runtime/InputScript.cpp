@@ -57,6 +57,7 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
     };
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.size() > kMaxLineBytes) return fail("longer than " + std::to_string(kMaxLineBytes) + " bytes");
         if (!raw.empty() && raw.back() == '\r') raw.pop_back();
         std::istringstream words(raw);
         std::vector<std::string> w;
@@ -106,9 +107,16 @@ InputScript::Parsed InputScript::load(const std::string& path) {
         p.error = "cannot read input script " + path;
         return p;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str());
+    // Read at most one byte past the limit: a larger file (or a device without end) is refused.
+    std::string text(kMaxScriptBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+        Parsed p;
+        p.error = "input script " + path + " is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return p;
+    }
+    return parse(text);
 }
 
 }  // namespace rt

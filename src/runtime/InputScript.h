@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ public:
         std::string error;
         std::vector<Command> commands;  // sorted by frame, file order within a frame
     };
+
+    /// Longest line and largest file read; beyond them a script is refused (a device that never
+    /// ends, such as /dev/zero, is read only up to the limit).
+    static constexpr size_t kMaxLineBytes = 4096;
+    static constexpr size_t kMaxScriptBytes = 16 * 1024 * 1024;
 
     /// Parses script text.
     static Parsed parse(const std::string& text);

@@ -25,6 +25,10 @@ constexpr int64_t kPausedTickMs = 50;
 constexpr int64_t kMaxWaitMs = 10;  // pollers (HTTP, audio completions) run at least this often
 constexpr int64_t kSpinMs = 2;      // the last milliseconds before a frame are yielded, not slept
 
+// Signals that end the program the way closing the window does (pause, save, exit): a terminate, an
+// interrupt, and a hang-up (the terminal closed, the user logged out).
+constexpr int kExitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
 std::atomic<bool> gSignalled{false};
 void onSignal(int) {
     gSignalled = true;
@@ -54,8 +58,7 @@ Player::Player(ProgramOptions options)
 
 Player::~Player() {
     if (started_) {
-        std::signal(SIGTERM, SIG_DFL);
-        std::signal(SIGINT, SIG_DFL);
+        for (int sig : kExitSignals) std::signal(sig, SIG_DFL);
     }
     backend_.reset();
 }
@@ -111,8 +114,7 @@ bool Player::start() {
     loop_.onInput = [this](bool due) { onInput(due); };
     loop_.onRender = [this] { onRender(); };
     gSignalled = false;
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
+    for (int sig : kExitSignals) std::signal(sig, onSignal);
     started_ = true;
     return true;
 }

@@ -23,7 +23,7 @@ class Backend;
 /// Frame numbers (for `--frames`, `--screenshot` and input scripts) count ticks: every frame is a
 /// tick, and while the frame rate is 0 every 50 ms without a frame is one too. Headless, each loop
 /// iteration is one tick and the virtual clock advances one frame interval (50 ms while paused)
-/// after it. Signals SIGTERM and SIGINT request an exit like closing the window.
+/// after it. Signals SIGTERM, SIGINT and SIGHUP request an exit like closing the window.
 class Player {
 public:
     explicit Player(ProgramOptions options);

@@ -7,6 +7,7 @@
 
 #include "runtime/Fonts.h"
 #include "runtime/HtmlText.h"
+#include "runtime/StoredNumber.h"
 
 namespace rt {
 
@@ -136,13 +137,13 @@ void TextLayout::ensure() const {
                                               static_cast<guint16>((c & 0xFF) * 257)),
                     s, e);
             const double ls = f.letterSpacing.value_or(0);
-            if (ls != 0) addAttr(attrs, pango_attr_letter_spacing_new(static_cast<int>(ls * PANGO_SCALE)), s, e);
+            if (ls != 0) addAttr(attrs, pango_attr_letter_spacing_new(clampInt<int>(ls * PANGO_SCALE)), s, e);
         }
         pango_layout_set_text(p.layout, text.data(), static_cast<int>(text.size()));
         pango_layout_set_attributes(p.layout, attrs);
         pango_attr_list_unref(attrs);
         if (wrapWidth_ >= 0) {
-            pango_layout_set_width(p.layout, static_cast<int>(wrapWidth_ * PANGO_SCALE));
+            pango_layout_set_width(p.layout, clampInt<int>(wrapWidth_ * PANGO_SCALE, 0));
             pango_layout_set_wrap(p.layout, PANGO_WRAP_WORD_CHAR);
             pango_layout_set_alignment(p.layout, p.align == TextAlign::Center  ? PANGO_ALIGN_CENTER
                                                  : p.align == TextAlign::Right ? PANGO_ALIGN_RIGHT

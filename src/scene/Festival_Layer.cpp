@@ -13,6 +13,7 @@
 #include "rules/Savedata.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/RtLog.h"
+#include "runtime/StoredNumber.h"
 #include "runtime/TextField.h"
 #include "scene/ScoreBalloon.h"
 #include "sound/SoundMaster.h"
@@ -80,15 +81,15 @@ void Festival_Layer::refillBag() {
 double Festival_Layer::payout(int score, int fesCount, double perSec, double growthSpeed, double spBonus) {
     double r = (static_cast<double>(score) + fesCount) * perSec * (1 + growthSpeed / 1000);
     if (spBonus > 1) r *= spBonus;
-    if (std::isnan(r)) return 0;
-    return r > Savedata::NUMBER_MAX ? Savedata::NUMBER_MAX : r;
+    // A festival never takes money: a negative or undefined result pays nothing.
+    return rt::clampNumber(r, 0, Savedata::NUMBER_MAX, 0);
 }
 
 void Festival_Layer::_start() {
     to_start();
     if (savedata) {
         savedata->fesCount(savedata->fesCount() + 1);
-        FES_COUNT = static_cast<int>(savedata->fesCount());
+        FES_COUNT = rt::clampInt<int>(savedata->fesCount(), 0);
     }
     if (initFlg == 0) {
         initFlg = 1;
@@ -219,7 +220,7 @@ void Festival_Layer::payoutStep() {
     const double growth = savedata ? savedata->GROWTH_SPEED : 0;
     const double spBonus = savedata ? savedata->FESTA_SP_BONUS : 0;
     BONUS_RESULT = payout(TOTAL_SCORE, FES_COUNT, perSec, growth, spBonus);
-    result_pop->_start(TOTAL_SCORE, FES_COUNT, perSec, growth, BONUS_RESULT, static_cast<int>(spBonus));
+    result_pop->_start(TOTAL_SCORE, FES_COUNT, perSec, growth, BONUS_RESULT, rt::clampInt<int>(spBonus));
     pointTimer->setVisible(false);
     for (auto& b : scoreBalloons)
         if (!b->isBreak) b->toTouch();

@@ -23,12 +23,8 @@ void MfoAlertDialog::present() {
     if (!root_) return;
     auto self = std::static_pointer_cast<MfoAlertDialog>(shared_from_this());
     if (parent()) parent()->removeChild(this);
-    // Just below the root's topmost child.
-    const int n = root_->numChildren();
-    if (n == 0)
-        root_->addChild(self);
-    else
-        root_->addChildAt(self, n - 1);
+    // On top: the stores open before the root has any screen, and every screen after them goes below.
+    root_->addChild(self);
     child("mc_restartDialog")->setVisible(false);
     child("mc_dialog")->setVisible(true);
     clip("mc_dialog")->gotoAndStop(1);
@@ -53,17 +49,39 @@ void MfoAlertDialog::showPage(int frame) {
 void MfoAlertDialog::showRestartNotice() {
     child("mc_restartDialog")->setVisible(true);
     child("mc_dialog")->setVisible(false);
-    unsubscribe();
+    // The notice stays in sight until the program ends; only the button stops reacting.
+    if (clickId_) child("mc_dialog.init_btn")->removeEventListener(clickId_);
+    clickId_ = 0;
 }
 
+namespace {
+bool isPromotion(const rt::DisplayObject& o) {
+    return std::string(typeid(o).name()).find("Zengamen") != std::string::npos;
+}
+}  // namespace
+
 void MfoAlertDialog::onFrame() {
-    if (!root_ || root_->numChildren() == memento_main_children) return;
-    memento_main_children = root_->numChildren();
-    // The in-house full-screen promotion stays above the dialog.
-    for (int i = 0; i < root_->numChildren(); ++i) {
+    if (!root_) return;
+    // Screens added since the last frame (scenes, the loading overlay, ads) go below the dialog.
+    const int n = root_->numChildren();
+    if (parent() == root_) {
+        int highestOther = -1;
+        for (int i = n - 1; i >= 0 && highestOther < 0; --i) {
+            auto c = root_->getChildAt(i);
+            if (c && c.get() != this && !isPromotion(*c)) highestOther = i;
+        }
+        if (highestOther > root_->getChildIndex(this)) {
+            root_->setChildIndex(this, highestOther);
+            memento_main_children = -1;
+        }
+    }
+    if (n == memento_main_children) return;
+    memento_main_children = n;
+    // The in-house full-screen promotion stays above the dialog: it closes by itself or on a tap.
+    for (int i = 0; i < n; ++i) {
         auto c = root_->getChildAt(i);
-        if (c && std::string(typeid(*c).name()).find("Zengamen") != std::string::npos) {
-            root_->setChildIndex(c.get(), root_->numChildren() - 1);
+        if (c && isPromotion(*c)) {
+            root_->setChildIndex(c.get(), n - 1);
             break;
         }
     }

@@ -1,7 +1,6 @@
 #include "storage/MyFileObject.h"
 
 #include <algorithm>
-#include <limits>
 #include <map>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "runtime/EventDispatcher.h"
 #include "runtime/Files.h"
 #include "runtime/SharedObject.h"
+#include "runtime/StoredNumber.h"
 #include "storage/ResetDialogScreen.h"
 #include "storage/StorageHost.h"
 
@@ -43,9 +43,13 @@ rt::Value freshRecord() {
     return rt::Value::object({{kCounterKey, 1}});
 }
 
-/// The save counter of a copy as an integer (0 when absent).
-int counterOf(const rt::Value& copy) {
-    return copy[kCounterKey].toInt();
+/// Largest save counter: every counter up to it is held exactly by a stored number.
+constexpr int64_t kCounterMax = int64_t{1} << 53;
+
+/// The save counter of a copy as an integer (0 when absent or not a number). Counters are 64-bit, so a
+/// store saved more than 2^31 times still writes a counter above both copies.
+int64_t counterOf(const rt::Value& copy) {
+    return rt::storedInt<int64_t>(copy[kCounterKey], 0, kCounterMax);
 }
 
 /// The copying rule of merges and secondary writes: arrays are rebuilt entry by entry by the same
@@ -250,7 +254,7 @@ void MyFileObject::chooseCopies(std::optional<rt::Value> prim, std::optional<rt:
     if (prim) onDisk(counterOf(*prim));
     if (seco) onDisk(counterOf(*seco));
     if (prim && seco) {
-        const int p = counterOf(*prim), s = counterOf(*seco);
+        const int64_t p = counterOf(*prim), s = counterOf(*seco);
         if (p > s) {
             take(*prim, 1);
             if (p - s > 5) writeSecondary();
@@ -423,7 +427,7 @@ void MyFileObject::keepBad(const std::string& file) {
     if (rt::Files::exists(file)) rt::Files::copy(file, file + ".bad");
 }
 
-void MyFileObject::onDisk(int counter) {
+void MyFileObject::onDisk(int64_t counter) {
     highestOnDisk_ = std::max(highestOnDisk_, counter);
 }
 
@@ -460,9 +464,7 @@ bool MyFileObject::writeCopy(int copy, std::string* why) {
 bool MyFileObject::flush() {
     if (shared().alertFlg == 1 || shared().lessMemoryFlg || denyFlg_ == 1 || closedFlg_ == 1) return false;
     // Above both copies, whatever counters the opening found or wrote, so the load takes this write.
-    // (A counter at the largest integer stays there rather than wrapping below the copies.)
-    loadedIterator_ = static_cast<int>(
-        std::min<int64_t>(std::numeric_limits<int>::max(), int64_t{std::max(loadedIterator_, highestOnDisk_)} + 1));
+    loadedIterator_ = std::min(std::max(loadedIterator_, highestOnDisk_) + 1, kCounterMax);
     data[kCounterKey] = loadedIterator_;
     int chosen = ignoreFlg_;
     if (chosen == 0) {

@@ -88,7 +88,7 @@ public:
     /// Load outcome (`FileStatus`).
     int FILE_STATUS() const { return fileStatus_; }
     /// Counter of the copy taken at opening; each flush sets it one above both copies on disk.
-    int loaded_iterator() const { return loadedIterator_; }
+    int64_t loaded_iterator() const { return loadedIterator_; }
     /// 1 the primary was taken at opening, 2 the secondary, 0 neither.
     int LOADED_NO() const { return loadedNo_; }
     /// Copy of the last state-chosen write: 1 primary, 2 secondary, 0 none yet.
@@ -145,7 +145,7 @@ private:
     /// Writes copy 1 (primary) or 2 (secondary).
     bool writeCopy(int copy, std::string* why);
     /// Notes that a copy with `counter` is on disk.
-    void onDisk(int counter);
+    void onDisk(int64_t counter);
     void removeTemporaries();
     bool initialize();
     static void keepBad(const std::string& file);
@@ -156,8 +156,8 @@ private:
     std::string fileName_;
     rt::Value primData_;
     rt::Value secoData_;
-    int loadedIterator_ = 0;
-    int highestOnDisk_ = 0;  ///< the largest counter either copy holds on disk, as read or written
+    int64_t loadedIterator_ = 0;
+    int64_t highestOnDisk_ = 0;  ///< the largest counter either copy holds on disk, as read or written
     int loadedNo_ = 0;
     int lastWriteNo_ = 0;
     int ignoreFlg_ = 0;

@@ -240,7 +240,9 @@ void MySqlLite::load() {
     if (oneSQL_->openErrFlg() != 0) return;
     oneSQL_->execute("CREATE TABLE IF NOT EXISTS " + quoteIdent(table_) +
                      " (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, PRIMARY KEY (\"key\" ASC))");
-    oneSQL_->selectAction("SELECT \"key\", \"value\", \"type\" FROM " + quoteIdent(table_));
+    // Column names match without regard to case, as the gate accepts them; the result names are fixed.
+    oneSQL_->selectAction("SELECT \"key\" AS \"key\", \"value\" AS \"value\", \"type\" AS \"type\" FROM " +
+                          quoteIdent(table_));
     for (rt::Value row = oneSQL_->fetchRow(); row.isObject(); row = oneSQL_->fetchRow()) {
         const std::string key = row["key"].toString();
         const std::string text = row["value"].isText() ? row["value"].text() : std::string();

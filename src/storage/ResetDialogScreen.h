@@ -8,13 +8,12 @@ namespace city {
 class ResetDialogScreen {
 public:
     virtual ~ResetDialogScreen() = default;
-    /// Puts the dialog into the application root just below the root's topmost child (as its only
-    /// child when the root has none), hides the restart notice and keeps the in-house full-screen
-    /// promotion above it from now on.
+    /// Puts the dialog on top of the application root, hides the restart notice and from then on
+    /// keeps it above every later screen, but for the in-house full-screen promotion.
     virtual void present() = 0;
     /// Shows frame `frame` of `mc_dialog`: 1 the first page, 2 the confirmation page.
     virtual void showPage(int frame) = 0;
-    /// Hides `mc_dialog`, shows the restart notice and stops reacting to clicks and frames.
+    /// Hides `mc_dialog`, shows the restart notice (still kept on top) and stops reacting to clicks.
     virtual void showRestartNotice() = 0;
     /// Set by the stores; the screen calls it on every click of the button `init_btn`.
     std::function<void()> onInitClick;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 
 #include "app/Main.h"
@@ -67,6 +68,30 @@ TEST_F(ProgramRunTest, TitleTapGamePauseAndARebootAfterFifteenMinutes) {
     EXPECT_EQ(std::count(log.lines.begin(), log.lines.end(), "[Main] appStartCallback() @ アプリ起動。"), 1)
         << "the reboot keeps the game state";
     EXPECT_TRUE(log.has("[Main] exitCallback() @ アプリ終了。"));
+    EXPECT_EQ(rt::NativeApplication::instance().exitCode(), 0);
+    player.stage().removeChild(app.get());
+}
+
+TEST_F(ProgramRunTest, AHangUpPausesSavesAndExitsLikeATerminate) {
+    // A closed terminal or a logout: the game must pause (which saves) and exit, not die mid-play.
+    rt::ProgramOptions options;
+    options.headless = true;
+    options.frames = 100000;
+    rt::Player player(options);
+    ASSERT_TRUE(player.start()) << player.error();
+    city::Device::reset();
+    testsupport::LogCapture log;
+    const std::shared_ptr<city::Main> app = city::Main::create(player.stage());
+    while (player.tick() < 40 && player.iterate()) {
+    }
+    ASSERT_EQ(std::raise(SIGHUP), 0);
+    int ticks = 0;
+    while (player.iterate() && ++ticks < 1000) {
+    }
+    EXPECT_LT(ticks, 1000) << "the program ended soon after the signal";
+    EXPECT_TRUE(log.has("[Main] deactivateCallback() @ アプリ中断。"));
+    EXPECT_TRUE(log.has("[Main] exitCallback() @ アプリ終了。"));
+    EXPECT_GT(app->so->data["System.LastLaunch"].toNumber(), 0) << "the pause stored its time";
     EXPECT_EQ(rt::NativeApplication::instance().exitCode(), 0);
     player.stage().removeChild(app.get());
 }

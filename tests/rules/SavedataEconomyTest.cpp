@@ -175,7 +175,8 @@ TEST_F(SavedataEconomyTest, LifetimeMoneyNeverDecreases) {
     sd->toSkipHour(1);
     clock_.advance(1000);
     sd->play_loop();
-    EXPECT_EQ(sd->getArchiveTotalMoney(), 5e81);
+    EXPECT_EQ(sd->myArchive()["totalMoney"].toNumber(), 5e81) << "the stored total is never lowered";
+    EXPECT_EQ(sd->getArchiveTotalMoney(), Savedata::NUMBER_MAX) << "and reads clamped to the cap";
 }
 
 TEST_F(SavedataEconomyTest, GrowthSpeedStepAndWaits) {

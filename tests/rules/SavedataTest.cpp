@@ -3,6 +3,9 @@
 
 #include <any>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "app/MyGameEvent.h"
@@ -100,9 +103,82 @@ TEST_F(SavedataStateTest, DamagedSaveIsCompletedClampedAndCleaned) {
     EXPECT_EQ(sd->TOTAL_JINKOU, 0);
     sd->_save();
     EXPECT_EQ(game->data["futureKey"].text(), "kept");
-    for (auto [r, c] : {std::pair{2, 2}, {9, 3}, {3, 3}, {4, 4}})
-        EXPECT_EQ(game->data["fieldDataArray"][r][c].toInt(), 0);
+    // A stray mayor's code is no building; kinds the master data does not know are kept as stored.
+    for (auto [r, c] : {std::pair{2, 2}, {9, 3}}) EXPECT_EQ(game->data["fieldDataArray"][r][c].toInt(), 0);
+    EXPECT_EQ(game->data["fieldDataArray"][3][3].toInt(), city::Pro::createCellData(57, 1));
+    EXPECT_EQ(game->data["fieldDataArray"][4][4].toInt(), city::Pro::createCellData(1, 99));
     EXPECT_EQ(game->data["fieldDataArray"][5][5].toInt(), 10100);
+}
+
+TEST_F(SavedataStateTest, BuildingsTheMasterDataCannotPlaceAreKeptAsStored) {
+    // Five houses, one of them 2 x 2, and a 2 x 2 shop that lost a cell of its footprint.
+    for (int p = 1; p <= 4; ++p) {
+        putCell(2, 2 * p, 1, p, p + 1);
+        putPool("pool_human", 2, 2 * p, 10.0 * p);
+        cell("write_time", 2, 2 * p) = 1000.0 * p;
+    }
+    for (auto [r, c] : {std::pair{4, 2}, {4, 3}, {5, 2}, {5, 3}}) putCell(r, c, 1, 5, 3);
+    putPool("pool_human", 4, 2, 50);
+    for (auto [r, c] : {std::pair{12, 2}, {12, 3}, {13, 2}}) putCell(r, c, 2, 5, 2);
+
+    // The house table cut after its first row: four of the houses are beyond it.
+    rulestest::TempTextDir cut;
+    for (const auto& f : std::filesystem::directory_iterator(std::string(POLKAMORE_DATA_DIR) + "/textfile")) {
+        std::ifstream in(f.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (f.path().filename() == "1jutakuElem.txt") text = text.substr(0, text.find('\n') + 1);
+        cut.write(f.path().filename().string(), text);
+    }
+    std::unique_ptr<city::Pro> shipped = std::move(pro);
+    pro = rulestest::loadPro(cut.path());
+    testsupport::LogCapture log;
+    auto sd = make();
+    const rt::Value loaded = sd->myData();  // the stored values, completed with the defaults
+    // One error line names the files; the cells show nothing and earn nothing.
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("<ERROR>"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("1jutakuElem.txt"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("2shogyoElem.txt"), std::string::npos) << log.lines[0];
+    EXPECT_EQ(sd->FIELD_DB.at(2, 2)->categoly(), 1);
+    for (auto [r, c] : {std::pair{2, 4}, {2, 8}, {4, 2}, {5, 3}, {12, 2}, {13, 2}})
+        EXPECT_EQ(sd->FIELD_DB.at(r, c)->categoly(), 0) << r << "," << c;
+    EXPECT_EQ(sd->TOTAL_JINKOU, 10);
+    for (int i = 0; i < 700; ++i) {
+        advance(50, 50);
+        sd->play_loop();  // yields and the auto-save
+    }
+    sd->_save("test");
+    for (const char* key : {"fieldDataArray", "fieldBuildLvArray", "pool_human", "write_time"})
+        for (auto [r, c] : {std::pair{2, 4}, {2, 6}, {2, 8}, {4, 2}, {4, 3}, {5, 2}, {5, 3}, {12, 2}, {12, 3}, {13, 2}})
+            EXPECT_EQ(game->data[key][r][c], loaded[key][r][c]) << key << " " << r << "," << c;
+
+    // With the full tables again, every building is back as it was.
+    const rt::Value saved = game->data;
+    auto restart = [&] {
+        game = std::make_unique<rulestest::MemoryStore>();
+        game->data = saved;
+    };
+    sd.reset();
+    pro = std::move(shipped);
+    restart();
+    auto back = make();
+    for (int p = 1; p <= 4; ++p) {
+        EXPECT_EQ(back->FIELD_DB.at(2, 2 * p)->pattern(), p);
+        EXPECT_EQ(back->FIELD_DB.at(2, 2 * p)->level(), p + 1);
+    }
+    EXPECT_EQ(back->FIELD_DB.at(4, 2)->relative, CellData::RELATIVE_TYPE_LEADER);
+    EXPECT_EQ(back->FIELD_DB.at(5, 3)->MY_LEADER, back->FIELD_DB.at(4, 2));
+    EXPECT_EQ(back->FIELD_DB.at(4, 2)->pool_human, 50);
+
+    // Building over a kept cell is the player's own choice: the new building is what is saved.
+    back.reset();
+    restart();
+    pro = rulestest::loadPro(cut.path());
+    auto rebuilt = make();
+    rebuilt->FIELD_DB.at(2, 4)->setProperties(1, 1, 1);
+    rebuilt->_save("test");
+    EXPECT_EQ(game->data["fieldDataArray"][2][4].toInt(), city::Pro::createCellData(1, 1));
+    EXPECT_EQ(game->data["fieldDataArray"][2][6], loaded["fieldDataArray"][2][6]);
 }
 
 TEST_F(SavedataStateTest, MoneyAndTicketWritesAreGuarded) {

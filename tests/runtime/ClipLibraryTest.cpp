@@ -76,6 +76,31 @@ TEST(ClipLibraryTest, OutOfRangeIntegersAreRefusedNamingTheClip) {
         EXPECT_TRUE(logs.has(part)) << part;
 }
 
+// A text box's size and letter spacing are sizes too: out of range they are refused like the others.
+TEST(ClipLibraryTest, OutOfRangeTextBoxesAndLetterSpacingAreRefused) {
+    testsupport::LogCapture logs;
+    auto lib = rt::ClipLibrary::fromJson(R"({
+      "symbols": {
+        "T": {"layers": [{"text": {"text": "a", "width": 3e9, "height": -5, "letterSpacing": 1e10}},
+                         {"text": {"text": "b", "width": 4096, "height": 0, "letterSpacing": -4096}}]}
+      }
+    })");
+    const auto t = lib->symbol("T");
+    ASSERT_NE(t, nullptr);
+    ASSERT_EQ(t->layers.size(), 2u);
+    const auto& refused = t->layers[0].text;
+    EXPECT_EQ(refused.width, 100);
+    EXPECT_EQ(refused.height, 20);
+    EXPECT_FALSE(refused.format.letterSpacing.value_or(0) != 0);
+    const auto& kept = t->layers[1].text;
+    EXPECT_EQ(kept.width, 4096);
+    EXPECT_EQ(kept.height, 0);
+    EXPECT_EQ(kept.format.letterSpacing, -4096);
+    for (const char* part : {"\"T\": layer 1: text \"width\" ", "\"T\": layer 1: text \"height\" ",
+                             "\"T\": layer 1: text \"letterSpacing\" "})
+        EXPECT_TRUE(logs.has(part)) << part;
+}
+
 TEST(ClipLibraryTest, BitmapAssetsAreDrawnOnceAndShared) {
     testsupport::LogCapture logs;
     auto lib = rt::ClipLibrary::fromJson(R"({

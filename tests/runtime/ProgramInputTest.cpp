@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,31 @@ TEST(InputScriptTest, CommandsSortedByFrameAndErrorsNameTheLine) {
         EXPECT_FALSE(p.ok) << bad;
         EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;
     }
+}
+
+TEST(InputScriptTest, OversizedScriptsAndLinesAreRefusedWithAClearError) {
+    // A line beyond the limit is refused by number, however harmless its words.
+    const auto longLine =
+        InputScript::parse("1 quit\n1 screenshot " + std::string(InputScript::kMaxLineBytes, 'a') + "\n");
+    EXPECT_FALSE(longLine.ok);
+    EXPECT_NE(longLine.error.find("line 2"), std::string::npos) << longLine.error;
+    EXPECT_TRUE(InputScript::parse("1 screenshot " + std::string(InputScript::kMaxLineBytes - 20, 'a') + "\n").ok);
+
+    // A file beyond the size limit is refused before it is parsed (a script of comments, else valid).
+    const std::string big = ::testing::TempDir() + "/big.input";
+    {
+        std::ofstream out(big, std::ios::binary);
+        const std::string comment = "# " + std::string(1000, 'c') + "\n";
+        for (size_t n = 0; n <= InputScript::kMaxScriptBytes; n += comment.size()) out << comment;
+    }
+    const auto tooBig = InputScript::load(big);
+    std::remove(big.c_str());
+    ASSERT_FALSE(tooBig.ok);
+    EXPECT_NE(tooBig.error.find("larger than"), std::string::npos) << tooBig.error;
+    // An endless device ends the same way, at the limit, instead of filling the memory.
+    const auto endless = InputScript::load("/dev/zero");
+    EXPECT_FALSE(endless.ok);
+    EXPECT_NE(endless.error.find("larger than"), std::string::npos) << endless.error;
 }
 
 TEST(ApplicationDescriptorTest, ReadsVersionNamespaceAndName) {

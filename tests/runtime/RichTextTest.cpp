@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "runtime/HtmlText.h"
@@ -49,6 +50,9 @@ TEST(HtmlTextTest, ReadsBackInOneStableForm) {
         {"<P><FONT SIZE=\"30\"></FONT></P><P>b <i",
          R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="30" COLOR="#000000"></FONT></P>)"
          R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="20" COLOR="#000000">b &lt;i</FONT></P>)"},
+        // A size below 1 is refused as sizes of 10000 and more are: the enclosing size stays.
+        {"<FONT SIZE=\"0.5\">a</FONT><FONT SIZE='10000'>b</FONT>",
+         R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="20" COLOR="#000000">ab</FONT></P>)"},
     };
     for (const auto& c : cases) {
         const auto runs = HtmlText::parse(c.in, base());
@@ -59,6 +63,14 @@ TEST(HtmlTextTest, ReadsBackInOneStableForm) {
         EXPECT_EQ(HtmlText::textOf(again), HtmlText::textOf(runs)) << c.in;
         EXPECT_EQ(HtmlText::write(again, base()), html) << c.in;
     }
+}
+
+TEST(HtmlTextTest, ASizeBelowOneIsWrittenAsOneAndReadsBack) {
+    TextFormat tiny = base();
+    tiny.size = 0;  // as a field's own format may hold it
+    const std::string html = HtmlText::write(HtmlText::parse("a", tiny), tiny);
+    EXPECT_EQ(html, R"(<P ALIGN="LEFT"><FONT FACE="IPAGothic" SIZE="1" COLOR="#000000">a</FONT></P>)");
+    EXPECT_EQ(HtmlText::write(HtmlText::parse(html, base()), base()), html) << "the written size is read back";
 }
 
 TEST(HtmlTextTest, TextOfParagraphsUsesCarriageReturns) {
@@ -98,6 +110,15 @@ TEST(TextLayoutTest, MeasuresAJapaneseLine) {
     EXPECT_EQ(narrow.numLines(), 3);
     EXPECT_LE(narrow.textWidth(), 70);
     EXPECT_NEAR(narrow.textHeight(), 3 * layout.textHeight(), 0.5);
+
+    // Spacing and wrap widths beyond what the text engine's integer units hold are cut to its range.
+    TextFormat wide = base();
+    wide.letterSpacing = 3e6;
+    rt::TextLayout extreme;
+    extreme.setRuns(HtmlText::plain("ポルカ", wide));
+    extreme.setWrapWidth(1e300);
+    EXPECT_EQ(extreme.numLines(), 1);
+    EXPECT_TRUE(std::isfinite(extreme.textWidth()));
 
     // The layout is built once and kept until the text changes.
     const int builds = layout.builds();

@@ -141,7 +141,9 @@ TEST_F(FestivalLayerTest, PayoutIsScorePlusFestivalsTimesIncomeAndSpeed) {
                          {100, 3, 1000, 500, 1, 154500},
                          {0, 1, 1e81, 1000, 0, 1e81},
                          {5, 1, inf, 0, 0, 1e81},
-                         {5, 1, 1000, 0, inf, 1e81}}) {
+                         {5, 1, 1000, 0, inf, 1e81},
+                         {0, -2147483647 - 1, 1000, 0, 0, 0},  // a negative result pays nothing
+                         {5, 1, -1000, 0, 0, 0}}) {
         SCOPED_TRACE(c.pay);
         EXPECT_DOUBLE_EQ(Festival_Layer::payout(c.score, c.count, c.perSec, c.speed, c.bonus), c.pay);
     }

@@ -238,4 +238,29 @@ TEST_F(GameSceneFestivalTest, AFestivalRunsInItsModeAndItsEndPaysAndOpensTheSkip
     EXPECT_FALSE(game->checkFesStatus());
 }
 
+TEST_F(GameSceneFestivalTest, AStoredCountBeyondTheIntegersStillPaysAndNeverTakesMoney) {
+    for (double stamp : {1e300, -1e300}) {  // stored end times far outside any date
+        sd->setFestaUseTimeStamp(stamp);
+        game->festaStandbyCompFlg = 0;
+        game->checkFesStatus();
+    }
+    sd->setFestaUseTimeStamp(0);
+    game->festaStandbyCompFlg = 0;
+    ASSERT_TRUE(game->checkFesStatus());
+    sd->fesCount(2147483648.0);  // 2^31 festivals, as a damaged or edited save holds
+    sd->money(5000);
+    game->toFestival();
+    sd->ADD_MONEY_PERSEC = 1000;
+    for (int frames = 0; frames < 2000 && game->festivalLayer->startFlg == 1; ++frames) {
+        frame();
+        clearSounds();
+        game->MODE_FESTA_LOOP();
+        if (game->festivalLayer->result()->status() == 3) game->festivalLayer->result()->_okBtn();
+    }
+    ASSERT_EQ(game->festivalLayer->startFlg, 0);
+    EXPECT_GT(game->festivalLayer->BONUS_RESULT, 0);
+    EXPECT_GT(sd->money(), 5000) << "the festival paid";
+    EXPECT_GE(sd->fesCount(), 2147483646.0) << "the count stays at the top of its range";
+}
+
 }  // namespace

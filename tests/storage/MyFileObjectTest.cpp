@@ -120,6 +120,30 @@ TEST_F(MyFileObjectTest, OpeningTakesTheNewerIntactCopyAndRepairsTheOther) {
     }
 }
 
+// The copy written last is the one loaded, also where the counter has passed the 32-bit integers.
+TEST_F(MyFileObjectTest, TheLastWriteWinsAtTheTopOfTheCounterRange) {
+    for (const double top : {2147483647.0, 4294967296.0 + 5}) {
+        SCOPED_TRACE(top);
+        std::filesystem::remove_all(rt::Files::storageDir());
+        restart();
+        writeMarker("city");
+        Value prim = copyWith(0, "prim"), seco = copyWith(0, "seco");
+        prim["savelastIterator"] = top;
+        seco["savelastIterator"] = top;
+        writePrim("city", prim);
+        writeSeco("city", seco);
+        for (const char* who : {"newer", "newest"}) {
+            auto store = MyFileObject::getLocal("city");
+            store->data["who"] = who;
+            ASSERT_TRUE(store->flush());  // the application is active: the primary
+            restart();
+            EXPECT_EQ(MyFileObject::getLocal("city")->data["who"], Value(who));
+            restart();
+        }
+        EXPECT_GT(primOnDisk("city")["savelastIterator"].toNumber(), top);
+    }
+}
+
 TEST_F(MyFileObjectTest, NewInstallationWritesTheFreshLayoutByteForByte) {
     auto store = MyFileObject::getLocal("city");
     EXPECT_EQ(MyFileObject::getLocal("city"), store);

@@ -106,6 +106,28 @@ TEST_F(SqlStore, ValuesSurviveARestartAndOnlyChangesAreWritten) {
     EXPECT_EQ(MySqlLite::getLocal("city")->data["b"], Value(true));
 }
 
+TEST_F(SqlStore, ColumnNamesInAnyCaseLoadAsTheGateAcceptsThem) {
+    // The database engine matches column names without regard to case; so do the gate and the load.
+    std::filesystem::create_directories(rt::Files::storageDir());
+    {
+        rt::SqlConnection c;
+        ASSERT_TRUE(c.open(userDb(), rt::SqlConnection::Mode::ReadWriteCreate).ok());
+        ASSERT_TRUE(c.execute("CREATE TABLE etc_data_city (KEY TEXT NOT NULL, \"Value\" TEXT, Type TEXT, "
+                              "PRIMARY KEY (KEY))")
+                        .ok());
+        ASSERT_TRUE(c.execute("INSERT INTO etc_data_city VALUES ('money', '5', 'P'), ('list', '1\n2\n', 'A')").ok());
+    }
+    ASSERT_TRUE(MySqlLite::acceptableImport(userDb(), "etc_data_city"));
+    auto so = MySqlLite::getLocal("city");
+    EXPECT_EQ(so->data["money"], Value("5"));
+    EXPECT_EQ(so->data["list"], Value::array({"1", "2"}));
+    EXPECT_FALSE(so->data.has("undefined"));
+    so->data["money"] = 6;
+    EXPECT_TRUE(so->flush());
+    restart();
+    EXPECT_EQ(MySqlLite::getLocal("city")->data["money"], Value("6"));
+}
+
 TEST_F(SqlStore, FailingStatementRollsTheWholeFlushBack) {
     auto so = MySqlLite::getLocal("city");
     so->data["a"] = 1;

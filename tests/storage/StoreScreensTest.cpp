@@ -52,7 +52,7 @@ protected:
     ScreenHost screens;
 };
 
-TEST_F(StoreScreensTest, ResetDialogSitsBelowTheTopChildAndResetsOnTheSecondClick) {
+TEST_F(StoreScreensTest, ResetDialogStaysOnTopAndResetsOnTheSecondClick) {
     auto scene = std::make_shared<rt::Sprite>(), overlay = std::make_shared<rt::Sprite>();
     screens.rootSprite->addChild(scene);
     screens.rootSprite->addChild(overlay);
@@ -61,12 +61,17 @@ TEST_F(StoreScreensTest, ResetDialogSitsBelowTheTopChildAndResetsOnTheSecondClic
     MyFileObject::getLocal("city");
 
     ASSERT_EQ(screens.rootSprite->numChildren(), 3);
-    auto dialog = std::dynamic_pointer_cast<MfoAlertDialog>(screens.rootSprite->getChildAt(1));
-    ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(screens.rootSprite->getChildAt(2), overlay);
+    auto dialog = std::dynamic_pointer_cast<MfoAlertDialog>(screens.rootSprite->getChildAt(2));
+    ASSERT_NE(dialog, nullptr) << "the dialog goes in on top";
     EXPECT_EQ(dialog->child("mc_dialog")->y(), 480);
     EXPECT_FALSE(dialog->child("mc_restartDialog")->visible());
     EXPECT_EQ(dialog->clip("mc_dialog")->currentFrame(), 1);
+
+    // Screens that arrive later (scenes, the loading overlay) go below it at the next frame.
+    auto later = std::make_shared<rt::Sprite>();
+    screens.rootSprite->addChild(later);
+    frame(*dialog);
+    EXPECT_EQ(screens.rootSprite->getChildAt(screens.rootSprite->numChildren() - 1), dialog);
 
     // The full-screen promotion is kept above the dialog.
     auto promo = std::make_shared<FakeZengamen>();
@@ -82,6 +87,11 @@ TEST_F(StoreScreensTest, ResetDialogSitsBelowTheTopChildAndResetsOnTheSecondClic
     EXPECT_TRUE(dialog->child("mc_restartDialog")->visible());
     EXPECT_FALSE(dialog->child("mc_dialog")->visible());
     EXPECT_EQ(primOnDisk("city"), rt::Value::object({{"savelastIterator", 1}}));
+    // The restart notice stays in sight too.
+    screens.rootSprite->removeChild(promo.get());
+    screens.rootSprite->addChild(std::make_shared<rt::Sprite>());
+    frame(*dialog);
+    EXPECT_EQ(screens.rootSprite->getChildAt(screens.rootSprite->numChildren() - 1), dialog);
 }
 
 TEST_F(StoreScreensTest, SqlErrorScreenCoversTheRootAndStaysOnTop) {
