@@ -65,7 +65,8 @@ CityRun::CityRun(int buildings, double zoom, rt::Backend* window)
     if (window_ && !window_->open(rt::Stage::kWidth, rt::Stage::kHeight, *stage_)) return;
     if (window_) {
         loop_.onRender = [this] {
-            if (rt::Renderer::renderStageIfChanged(*stage_, window_->surface(), drawn_)) window_->present();
+            if (rt::Renderer::renderStageIfChanged(*stage_, window_->surface(), drawn_))
+                window_->present(drawn_.damage);
         };
     } else {
         stage_->setWindowSize(rt::Stage::kWidth, rt::Stage::kHeight);

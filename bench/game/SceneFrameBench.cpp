@@ -6,9 +6,13 @@
 // pixel each; "whole" frames are the same frames drawn in full, what a changed frame is compared to.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
 #include <string>
 
 #include "game/CityRun.h"
+#include "runtime/BitmapCache.h"
+#include "runtime/BitmapData.h"
 #include "runtime/Renderer.h"
 #include "runtime/WindowBackend.h"
 #include "scene/GameScene.h"
@@ -39,15 +43,16 @@ void BM_SceneFrame_City(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame_City)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
-// The same frames, each also drawn whole: with the frame itself, what a changed frame is measured against.
+// The same frames, each changed one drawn whole: the cost a changed frame is measured against.
 void BM_SceneFrame_CityWhole(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;
+    rt::Renderer::setDrawDamage(false);
     for (auto _ : state) {
         run.frame();
-        rt::Renderer::renderStage(run.stage(), run.surface());
         benchmark::ClobberMemory();
     }
+    rt::Renderer::setDrawDamage(true);
 }
 BENCHMARK(BM_SceneFrame_CityWhole)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -87,6 +92,27 @@ void BM_SceneFrame_CityUnchanged(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SceneFrame_CityUnchanged)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The city held at one zoom for a minute of frames (1200): the process's peak memory and what the
+// cached pictures hold at the end. Run one zoom per process (--benchmark_filter), as the peak is the
+// process's own.
+void BM_SceneMemory_CityHeld(benchmark::State& state) {
+    benchsupport::CityRun run(kFullCity, zoomOf(state));
+    if (!inPlainView(state, run)) return;
+    for (auto _ : state) run.frames(1200);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
+    state.counters["pictures_MB"] = double(rt::BitmapCache::totalBytes()) / (1 << 20);
+    state.counters["copies_MB"] = double(rt::BitmapData::scaledBytes()) / (1 << 20);
+}
+BENCHMARK(BM_SceneMemory_CityHeld)
+    ->ArgName("zoom%")
+    ->Arg(60)
+    ->Arg(100)
+    ->Arg(300)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The same frames drawn into the window back-end and presented (SDL_VIDEODRIVER dummy or an X server).
 void BM_WindowFrame_CityChanged(benchmark::State& state) {
