@@ -52,6 +52,8 @@ public:
     /// do): a pop-up or the tutorial covers the field, or the field's pixels stay the same from one
     /// frame to the next in most of them (with `frames` 0, only whether something covers it).
     std::string plainViewFault(int frames = 20);
+    /// What the last frame drew (its damage rectangles among it).
+    const rt::Renderer::FrameState& drawn() const { return drawn_; }
     /// The field's part of the window, in device pixels.
     rt::Rectangle fieldOnScreen() const;
 

@@ -33,13 +33,18 @@ bool inPlainView(benchmark::State& state, benchsupport::CityRun& run, int frames
     return false;
 }
 
+// Also counts the share of the window each frame repaints (its damage), on average.
 void BM_SceneFrame_City(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;
+    double painted = 0;
     for (auto _ : state) {
         run.frame();
+        for (const rt::Rectangle& r : run.drawn().damage) painted += r.width * r.height;
         benchmark::ClobberMemory();
     }
+    const double window = double(run.stage().fullScreenWidth()) * run.stage().fullScreenHeight();
+    state.counters["damage_%"] = 100 * painted / (window * double(state.iterations()));
 }
 BENCHMARK(BM_SceneFrame_City)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 

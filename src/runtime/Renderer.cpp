@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/Bitmap.h"
 #include "runtime/BitmapCache.h"
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
@@ -168,6 +169,13 @@ struct Pass {
     UsedPictures* pictures = nullptr;
     // The stage's frame: subtrees whose recorded area (DisplayObject::Drawn) misses the clip are skipped.
     bool cull = false;
+    // The stage's frames keep vector shapes and texts as pictures, as cacheAsBitmap subtrees are kept.
+    bool pictureLeaves = false;
+
+    // A shape or a text drawn on the stage (not inside a cached picture): drawn once per scale.
+    bool keepsOwnPicture(const DisplayObject& o) const {
+        return pictureLeaves && !pictures && !o.asContainer() && !dynamic_cast<const Bitmap*>(&o);
+    }
 
     void draw(DisplayObject& o, const Matrix& parentToDevice, double parentAlpha) {
         if (!o.visible() || o.isMask()) return;
@@ -179,8 +187,8 @@ struct Pass {
     }
 
     void drawWith(DisplayObject& o, const Matrix& m, double parentAlpha, const ColorTransform& ct) {
-        if (gReusePictures && o.cacheAsBitmap() && &o != cacheRoot && !o.mask() && ct.alphaOffset == 0 &&
-            drawCached(o, m, parentAlpha, ct))
+        if (gReusePictures && (o.cacheAsBitmap() || keepsOwnPicture(o)) && &o != cacheRoot && !o.mask() &&
+            ct.alphaOffset == 0 && drawCached(o, m, parentAlpha, ct))
             return;
         const DisplayObjectContainer* c = o.asContainer();
         const bool leaf = !c || c->numChildren() == 0;
@@ -459,6 +467,7 @@ void paintStage(Stage& stage, cairo_t* cr, const Rectangle& area, bool cull) {
     const double w = stage.fullScreenWidth(), h = stage.fullScreenHeight();
     pass.cacheLimit = std::max(4 * w * h, double(1 << 20));
     pass.cull = cull;
+    pass.pictureLeaves = true;
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) pass.draw(*kids[i], toWindow, 1);
     cairo_restore(cr);
