@@ -23,7 +23,8 @@ namespace benchsupport {
 
 /// The game run as a player reaches it: the application started on a fake clock with its stores in a
 /// fresh temporary directory, the title left with a tap, and the game scene showing a city of
-/// `buildings` one-cell buildings (mixed kinds, all complete) on the full-size field at `zoom`.
+/// `buildings` one-cell buildings (mixed kinds, all complete) on the full-size field at `zoom`, in
+/// plain view: the tutorial done and the pop-ups of the first visit closed.
 /// `frame()` runs one frame of the loop and draws it as the program does (nothing when nothing
 /// changed) into a window-sized surface, or into `window` (opened here) and presents it there.
 class CityRun {
@@ -47,9 +48,18 @@ public:
     city::GameScene* game() { return game_; }
     /// False when the game scene could not be reached.
     bool ok() const { return game_ != nullptr; }
+    /// Runs `frames` frames and answers why they do not show the city in plain view (empty when they
+    /// do): a pop-up or the tutorial covers the field, or the field's pixels stay the same from one
+    /// frame to the next in most of them (with `frames` 0, only whether something covers it).
+    std::string plainViewFault(int frames = 20);
+    /// What the last frame drew (its damage rectangles among it).
+    const rt::Renderer::FrameState& drawn() const { return drawn_; }
+    /// The field's part of the window, in device pixels.
+    rt::Rectangle fieldOnScreen() const;
 
 private:
     void fillCity(int buildings);
+    void closePopups();
 
     std::string dir_;
     rt::FakeClock clock_;

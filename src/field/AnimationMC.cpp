@@ -34,7 +34,10 @@ void AnimationMC::exchangeBmp(int n) {
     if (useBmps && n >= 0 && n < static_cast<int>(useBmps->size())) pic = (*useBmps)[n];
     bmp_->setBitmapData(pic);
     bmp_->setSmoothing(Main::BITMAP_SMOOTHING);
-    const rt::Point at = pic ? anchor(pic->width(), pic->height()) : rt::Point{};
+    const double unit = pictureScale > 0 ? 1 / pictureScale : 1;
+    bmp_->setScaleX(unit);
+    bmp_->setScaleY(unit);
+    const rt::Point at = pic ? anchor(pic->width() * unit, pic->height() * unit) : rt::Point{};
     bmp_->setX(at.x);
     bmp_->setY(at.y);
 }

@@ -37,6 +37,9 @@ public:
     int startFlg = 0;
     /// Set by the owner before each step; kinds that honour it do not step while it is true.
     bool isMoving = false;
+    /// Picture pixels per unit of the sequence being played: pictures drawn finer than one pixel a
+    /// unit are shown scaled down to their size, so they stay sharp when the field is zoomed in.
+    double pictureScale = 1;
 
 protected:
     /// Where the top-left corner of a w x h picture goes relative to the origin.

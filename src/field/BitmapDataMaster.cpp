@@ -18,16 +18,17 @@ std::string num(int n) {
     return std::to_string(n);
 }
 
-/// A transparent picture of the clip drawn with the top-left of `b` on its origin; a 1 x 1 empty picture
-/// when the frame has nothing to show (no size, or the clip hid itself).
-std::shared_ptr<rt::BitmapData> drawAt(rt::MovieClip& clip, const rt::Rectangle& b) {
-    const int w = static_cast<int>(b.width);
-    const int h = static_cast<int>(b.height);
+/// A transparent picture of the clip drawn with the top-left of `b` on its origin, `detail` pixels a
+/// unit; a 1 x 1 empty picture when the frame has nothing to show (no size, or the clip hid itself).
+std::shared_ptr<rt::BitmapData> drawAt(rt::MovieClip& clip, const rt::Rectangle& b, int detail = 1) {
+    const int w = static_cast<int>(b.width) * detail;
+    const int h = static_cast<int>(b.height) * detail;
     if (w <= 0 || h <= 0) return std::make_shared<rt::BitmapData>(1, 1, true, 0);
     auto bmd = std::make_shared<rt::BitmapData>(w, h, true, 0);
     if (clip.visible()) {
         rt::Matrix m;
         m.translate(-b.x, -b.y);
+        m.scale(detail, detail);
         bmd->draw(clip, m, {}, true);
     }
     return bmd;
@@ -86,7 +87,7 @@ FrameSequencePtr BitmapDataMaster::pictures(const std::string& prefix, int count
 }
 
 FrameSequencePtr BitmapDataMaster::rasterise(const std::string& name, Walk walk, bool boundsPerFrame, bool stopAfter,
-                                             const char* op) {
+                                             const char* op, int detail) {
     auto lib = rt::ClipLibrary::current();
     if (!lib->hasSymbol(name)) {
         Log::logError(kName, std::string(op) + "() @ クリップがありません: " + name);
@@ -100,7 +101,8 @@ FrameSequencePtr BitmapDataMaster::rasterise(const std::string& name, Walk walk,
         if (walk == Walk::Jump) clip->gotoAndStop(i);
         if (walk == Walk::StepDraw) Utility::gotoNextAll(*clip);
         if (boundsPerFrame) b = clip->getBounds(clip.get());
-        (*seq)[i] = drawAt(*clip, b);
+        // A still clip shows the same picture in every slot: one picture serves them all.
+        (*seq)[i] = walk == Walk::Still && i > 1 ? (*seq)[1] : drawAt(*clip, b, detail);
         if (walk == Walk::DrawStep) Utility::gotoNextAll(*clip);
     }
     if (stopAfter) Utility::toAllStop(*clip);
@@ -200,10 +202,11 @@ FrameSequencePtr BitmapDataMaster::getBoxOpenAnimation(int size) {
     return cached(boxOpen_, size, [&] { return rasterise("PB_Open_" + num(size), Walk::StepDraw, true, false, op); });
 }
 
-FrameSequencePtr BitmapDataMaster::getShichoHouseImage(int lv) {
+FrameSequencePtr BitmapDataMaster::getShichoHouseImage(int lv, int detail) {
     const char* op = "getShichoHouseImage";
-    if (!inRange(lv, 0, SHICHO_LV_MAX, op)) return nullptr;
-    return cached(shichoHouse_, lv, [&] { return rasterise("Obj_99_" + num(lv), Walk::Still, false, false, op); });
+    if (!inRange(lv, 0, SHICHO_LV_MAX, op) || !inRange(detail, 1, 8, op)) return nullptr;
+    return cached(shichoHouse_, std::tuple{lv, detail},
+                  [&] { return rasterise("Obj_99_" + num(lv), Walk::Still, false, false, op, detail); });
 }
 
 FrameSequencePtr BitmapDataMaster::getAccessary(const std::string& clipName) {

@@ -75,8 +75,10 @@ public:
     FrameSequencePtr getBalloonAnimation();
     /// Box-opening clip "PB_Open_s", stepped then drawn, bounds per frame (size 0..2).
     FrameSequencePtr getBoxOpenAnimation(int size);
-    /// Mayor's house "Obj_99_lv" (0..SHICHO_LV_MAX): every slot shows the clip's first state, first frame's rectangle.
-    FrameSequencePtr getShichoHouseImage(int lv);
+    /// Mayor's house "Obj_99_lv" (0..SHICHO_LV_MAX): every slot shows the clip's first state, first
+    /// frame's rectangle, drawn at `detail` pixels a unit (1..8; the field draws it finer, so that it
+    /// stays sharp at its closest zoom).
+    FrameSequencePtr getShichoHouseImage(int lv, int detail = 1);
     /// Clip `clipName` drawn then stepped (frames 1..N) in the first frame's rectangle.
     FrameSequencePtr getAccessary(const std::string& clipName);
     /// The history divider "HisPartation".
@@ -94,14 +96,16 @@ private:
     Picture picture(const std::string& name, const char* op);
     Picture pictureOr(const std::string& name, const std::string& fallback, const char* op);
     FrameSequencePtr pictures(const std::string& prefix, int count, int slots, const char* op);
-    FrameSequencePtr rasterise(const std::string& name, Walk walk, bool boundsPerFrame, bool stopAfter, const char* op);
+    FrameSequencePtr rasterise(const std::string& name, Walk walk, bool boundsPerFrame, bool stopAfter, const char* op,
+                               int detail = 1);
     bool inRange(int v, int lo, int hi, const char* op) const;
 
     [[maybe_unused]] Main* main_;
     std::map<std::tuple<int, int>, Picture> thumbnails_, objectImages_;
     std::map<std::tuple<int, int, int>, Picture> grounds_;
     std::map<int, FrameSequencePtr> construct_, presentBox_, constructStart_, explosion_, paperShower_, boxOpen_,
-        fireWork_, scoreBalloon_, shichoHouse_;
+        fireWork_, scoreBalloon_;
+    std::map<std::tuple<int, int>, FrameSequencePtr> shichoHouse_;
     std::map<int, Picture> clouds_, missionIcons_;
     std::map<std::string, FrameSequencePtr> accessaries_;
     Picture sns_, partation_;

@@ -84,8 +84,8 @@ void CellMC::setBuildImage(int categoly, int pattern) {
     if (myTile_) myTile_->setBuildImage(categoly, pattern);
 }
 
-void CellMC::setBuildBitmapData(const FieldTile::Frames& bds) {
-    if (myTile_) myTile_->setBuildBitmapData(bds);
+void CellMC::setBuildBitmapData(const FieldTile::Frames& bds, double pictureScale) {
+    if (myTile_) myTile_->setBuildBitmapData(bds, pictureScale);
 }
 
 void CellMC::setTileNo(int no) {

@@ -32,7 +32,7 @@ public:
     /// Shows the building sprite of the kind on the tile; 0 in either removes it.
     void setBuildImage(int categoly, int pattern);
     /// Gives the tile's player a frame sequence and starts it; null stops it.
-    void setBuildBitmapData(const FieldTile::Frames& bds);
+    void setBuildBitmapData(const FieldTile::Frames& bds, double pictureScale = 1);
     /// Changes the ground picture number.
     void setTileNo(int no);
     /// Starts and stops the tile's red pulse.

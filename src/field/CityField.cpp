@@ -1,4 +1,5 @@
 #include "field/CityField.h"
+#include "runtime/Stage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -169,8 +170,18 @@ void CityField::setFieldLv(int lv) {
     restack();
     sichoBdHenkaFlg = 1;
     // Field levels above the cache's highest house level keep showing that level's house.
+    shichoDetail_ = shichoDetail();
     if (main_->bitmapDataMaster)
-        shichoFrames_ = main_->bitmapDataMaster->getShichoHouseImage(std::min(lv, BitmapDataMaster::SHICHO_LV_MAX));
+        shichoFrames_ =
+            main_->bitmapDataMaster->getShichoHouseImage(std::min(lv, BitmapDataMaster::SHICHO_LV_MAX), shichoDetail_);
+}
+
+int CityField::shichoDetail() const {
+    // The field's closest zoom (300 %) on the device's pixels, so that the house stays sharp there.
+    constexpr double kClosestZoom = 3;
+    const rt::Stage* s = stage();
+    const double device = s ? std::max(1.0, s->deviceScale()) : 1.0;
+    return std::clamp(static_cast<int>(std::ceil(kClosestZoom * device - 0.01)), 1, 8);
 }
 
 CityField::Draw CityField::decide(const CellData& c) const {
@@ -221,7 +232,7 @@ void CityField::reloadViewFieldData(bool skipStartAnimation) {
             if (d.categoly == SHICHO) {
                 if (sichoBdHenkaFlg == 1) {
                     sichoBdHenkaFlg = 0;
-                    view->setBuildBitmapData(shichoFrames_);
+                    view->setBuildBitmapData(shichoFrames_, shichoDetail_);
                 }
                 shichoCell = view;
             } else if (d.categoly != 0) {

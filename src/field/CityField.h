@@ -132,7 +132,10 @@ private:
     std::shared_ptr<rt::Sprite> renderContainer_;
     std::array<std::shared_ptr<PreRenderEffectMC>, 3> fireworkMC_;
     std::shared_ptr<CellMC> putObject_, idouObj_;
+    /// Pixels a unit of the mayor's house pictures.
+    int shichoDetail() const;
     FieldTile::Frames shichoFrames_;
+    int shichoDetail_ = 1;
     int sichoBdHenkaFlg = 0;
     bool _touchOK = false;
     int downX = 0, downY = 0;

@@ -111,8 +111,9 @@ void FieldTile::setTileImgNo(int no) {
     groundBmp_->setY(-h / 2);
 }
 
-void FieldTile::setBuildBitmapData(const Frames& bmpds) {
+void FieldTile::setBuildBitmapData(const Frames& bmpds, double pictureScale) {
     if (!renderMC_) return;
+    renderMC_->pictureScale = pictureScale;
     if (bmpds) {
         renderMC_->setBitmapData(bmpds);
         renderMC_->_start();

@@ -49,8 +49,9 @@ public:
     void stopTouchTween();
     /// Shows ground picture `no` of the tile's size.
     void setTileImgNo(int no);
-    /// Gives the player a frame sequence and starts it; null stops it.
-    void setBuildBitmapData(const Frames& bmpds);
+    /// Gives the player a frame sequence (its pictures drawn at `pictureScale` pixels a unit) and
+    /// starts it; null stops it.
+    void setBuildBitmapData(const Frames& bmpds, double pictureScale = 1);
     /// Shows the building sprite of the kind; 0 in either only removes the current one.
     void setBuildImage(int categoly, int pattern);
     /// The tile's rows.

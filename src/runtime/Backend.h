@@ -2,6 +2,9 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
+
+#include "runtime/Rectangle.h"
 
 namespace rt {
 
@@ -19,8 +22,8 @@ public:
     virtual cairo_surface_t* surface() = 0;
     /// Delivers the input and window events that arrived since the last call.
     virtual void pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) = 0;
-    /// Shows the surface.
-    virtual void present() = 0;
+    /// Shows the parts of the surface that the last frame drew: `rects`, in whole device pixels.
+    virtual void present(const std::vector<Rectangle>& rects) = 0;
     /// Sleeps until an event arrives or `ms` milliseconds have passed.
     virtual void waitMs(int64_t ms) = 0;
 };

@@ -4,6 +4,22 @@
 
 namespace rt {
 
+Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {
+    if (data_) data_->addViewer(this);
+}
+
+Bitmap::~Bitmap() {
+    if (data_) data_->removeViewer(this);
+}
+
+void Bitmap::setBitmapData(std::shared_ptr<BitmapData> d) {
+    if (d == data_) return;
+    if (data_) data_->removeViewer(this);
+    data_ = std::move(d);
+    if (data_) data_->addViewer(this);
+    contentChanged();
+}
+
 void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     if (!data_ || !data_->pattern() || ctx.alpha <= 0) return;
     if (ctx.usedPictures) ctx.usedPictures->emplace_back(data_.get(), data_->version());
@@ -30,6 +46,8 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             cairo_restore(cr);
             return;
         }
+        // Drawn directly this once: the next frame draws it again from its copy.
+        if (!unscaled && data_->scaledCopyPending()) contentChanged();
     }
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);

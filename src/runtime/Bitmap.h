@@ -9,14 +9,11 @@ namespace rt {
 /// Shows a BitmapData at its pixel size in local space. Not interactive; its hit shape is its full rectangle.
 class Bitmap : public DisplayObject {
 public:
-    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false)
-        : data_(std::move(data)), smoothing_(smoothing) {}
+    explicit Bitmap(std::shared_ptr<BitmapData> data = nullptr, bool smoothing = false);
+    ~Bitmap() override;
     const std::shared_ptr<BitmapData>& bitmapData() const { return data_; }
-    void setBitmapData(std::shared_ptr<BitmapData> d) {
-        if (d == data_) return;
-        data_ = std::move(d);
-        contentChanged();
-    }
+    /// Shows `d`; a change of its pixels counts as a change of this object's drawing.
+    void setBitmapData(std::shared_ptr<BitmapData> d);
     /// Whether the picture is filtered when scaled or rotated.
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool v) {

@@ -17,11 +17,11 @@ using UsedPictures = std::vector<std::pair<const BitmapData*, uint64_t>>;
 
 /// The renderer's picture of a `cacheAsBitmap` subtree: drawn with the linear part of its device
 /// transform (scale, rotation) and the sub-pixel phase of its translation, painted at whole pixels.
+/// Pictures are kept within a memory budget: beyond it, those drawn longest ago are let go (and made
+/// again when their object is next drawn).
 struct BitmapCache {
-    BitmapCache() = default;
-    ~BitmapCache() {
-        if (surface) cairo_surface_destroy(surface);
-    }
+    BitmapCache();
+    ~BitmapCache();
     BitmapCache(const BitmapCache&) = delete;
     BitmapCache& operator=(const BitmapCache&) = delete;
 
@@ -37,9 +37,17 @@ struct BitmapCache {
     uint64_t drawnSerial = 0;
     int draws = 0;  // times the picture was drawn (diagnostics and tests)
     UsedPictures pictures;
-    // A new scale is drawn directly once; the picture is made when the scale is seen again.
+    // A new scale is drawn directly in one frame; the picture is made when a later frame shows it again.
     bool seen = false;
     double sa = 1, sb = 0, sc = 0, sd = 1;
+    uint64_t seenFrame = 0;
+    uint64_t usedFrame = 0;  // the last frame that painted the picture
+
+    /// Bytes held by all cached pictures (diagnostics and tests).
+    static size_t totalBytes();
+    /// The budget for cached pictures, in bytes.
+    static size_t budget();
+    static void setBudget(size_t bytes);
 };
 
 }  // namespace rt

@@ -1,5 +1,7 @@
 #include "runtime/BitmapData.h"
 
+#include "runtime/Bitmap.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -81,7 +83,8 @@ struct BitmapData::Scaled {
     cairo_filter_t filter = CAIRO_FILTER_NEAREST;
     uint64_t version = 0;
     size_t bytes = 0;
-    bool pending = false;  // the scale was asked for once; no copy yet
+    bool pending = false;     // the scale was asked for once; no copy yet
+    uint64_t askedFrame = 0;  // the frame it was asked for first
     std::list<const BitmapData*>::iterator slot;
     bool pooled = false;
     ~Scaled() {
@@ -93,6 +96,18 @@ uint64_t BitmapData::changeSerial() {
     return gPictureSerial;
 }
 
+namespace {
+uint64_t gFrame = 1;
+}
+
+void BitmapData::newFrame() {
+    ++gFrame;
+}
+
+bool BitmapData::scaledCopyPending() const {
+    return scaled_ && scaled_->pending;
+}
+
 size_t BitmapData::scaledBytes() {
     return pool().bytes;
 }
@@ -100,6 +115,12 @@ size_t BitmapData::scaledBytes() {
 void BitmapData::changed() {
     ++version_;
     ++gPictureSerial;
+    for (Bitmap* b : viewers_) b->contentChanged();
+}
+
+void BitmapData::removeViewer(Bitmap* b) const {
+    auto it = std::find(viewers_.begin(), viewers_.end(), b);
+    if (it != viewers_.end()) viewers_.erase(it);
 }
 
 void BitmapData::dropScaled() const {
@@ -119,7 +140,9 @@ cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t fil
     if (scaled_ && scaled_->sx == sx && scaled_->sy == sy && scaled_->filter == filter &&
         scaled_->version == version_) {
         if (scaled_->pending) {
-            scaled_->pending = false;  // seen twice: make the copy now
+            // Asked for again in the same frame (another rectangle of it): drawn directly as before.
+            if (scaled_->askedFrame == gFrame) return nullptr;
+            scaled_->pending = false;  // seen in two frames: make the copy now
         } else {
             pool().lru.splice(pool().lru.begin(), pool().lru, scaled_->slot);
             return scaled_->surface;
@@ -132,6 +155,7 @@ cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t fil
         scaled_->filter = filter;
         scaled_->version = version_;
         scaled_->pending = true;
+        scaled_->askedFrame = gFrame;
         return nullptr;
     }
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
@@ -143,7 +167,10 @@ cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t fil
     cairo_translate(cr, 1, 1);
     cairo_scale(cr, sx, sy);
     cairo_set_source_surface(cr, surface_, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), filter);
+    // Made once per scale, a copy reduced to half or less is filtered over every source pixel it
+    // covers: bilinear sampling would skip pixels and leave its lines ragged.
+    const bool reduced = filter != CAIRO_FILTER_NEAREST && sx <= 0.5 && sy <= 0.5;
+    cairo_pattern_set_filter(cairo_get_source(cr), reduced ? CAIRO_FILTER_GOOD : filter);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(copy);

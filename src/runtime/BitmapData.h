@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/ColorTransform.h"
 #include "runtime/Matrix.h"
@@ -13,6 +14,7 @@
 namespace rt {
 
 class DisplayObject;
+class Bitmap;
 
 /// A picture of width x height pixels held in a cairo image surface (premultiplied ARGB32, or RGB24
 /// when not transparent). Pixel accessors use non-premultiplied 0xAARRGGBB. After dispose() the
@@ -82,12 +84,20 @@ public:
     /// first time a scale is asked for: a scale that changes every frame (a zoom gesture) is drawn
     /// directly, not copied.
     cairo_surface_t* scaledCopy(double sx, double sy, cairo_filter_t filter) const;
+    /// True while the scale last asked of `scaledCopy` waits for a second frame to be copied.
+    bool scaledCopyPending() const;
+    /// The renderer starts a frame: a scale asked for in an earlier frame is copied when asked again.
+    static void newFrame();
     /// Bytes held by scaled copies of all pictures (diagnostics and tests).
     static size_t scaledBytes();
     /// A cached cairo pattern over the surface (nullptr after dispose).
     cairo_pattern_t* pattern() const { return pattern_; }
 
     struct Scaled;
+
+    /// Bitmaps showing this picture are told when its pixels change (Bitmap calls these).
+    void addViewer(Bitmap* b) const { viewers_.push_back(b); }
+    void removeViewer(Bitmap* b) const;
 
 private:
     BitmapData(cairo_surface_t* adopted, bool transparent);
@@ -100,6 +110,7 @@ private:
     cairo_pattern_t* pattern_ = nullptr;
     uint64_t version_ = 0;
     mutable std::unique_ptr<Scaled> scaled_;
+    mutable std::vector<Bitmap*> viewers_;
 };
 
 }  // namespace rt

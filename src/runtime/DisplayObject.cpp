@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "runtime/BitmapCache.h"
@@ -35,6 +36,15 @@ Registry& registry() {
     static Registry* r = new Registry;
     return *r;
 }
+// The objects subscribed to ENTER_FRAME, by creation serial.
+std::map<uint64_t, DisplayObject*>& frameListeners() {
+    static auto* m = new std::map<uint64_t, DisplayObject*>;
+    return *m;
+}
+std::vector<DisplayObject*>& masked() {
+    static auto* v = new std::vector<DisplayObject*>;
+    return *v;
+}
 
 }  // namespace
 
@@ -47,7 +57,11 @@ DisplayObject::DisplayObject() {
 }
 
 DisplayObject::~DisplayObject() {
-    if (mask_) --mask_->maskUsers_;
+    if (listensForFrames_) frameListeners().erase(serial_);
+    if (mask_) {
+        --mask_->maskUsers_;
+        std::erase(masked(), this);
+    }
     cache_.reset();
     ++gDetachSerial;
     Registry& r = registry();
@@ -60,18 +74,35 @@ size_t DisplayObject::liveCount() {
     return registry().live;
 }
 
+void DisplayObject::listenersChanged(const std::string& type) {
+    if (type != Event::ENTER_FRAME) return;
+    const bool listens = subscribed(type);
+    if (listens == listensForFrames_) return;
+    listensForFrames_ = listens;
+    if (listens) {
+        frameListeners().emplace(serial_, this);
+    } else {
+        frameListeners().erase(serial_);
+    }
+}
+
 void DisplayObject::broadcastEnterFrame() {
     Registry& r = registry();
     if (r.broadcasting) return;
     r.broadcasting = true;
-    const size_t n = r.slots.size();
-    for (size_t i = 0; i < n; ++i) {
-        const Slot s = r.slots[i];
-        if (!s.obj || !s.obj->hasEventListener(Event::ENTER_FRAME)) continue;
-        // Keep the object alive while its listeners run (they may drop the last owner).
-        std::shared_ptr<DisplayObject> hold = s.obj->sharedSelf();
-        Event e(Event::ENTER_FRAME);
-        s.obj->EventDispatcher::dispatchEvent(e);
+    const uint64_t end = r.nextSerial;  // objects created from here on wait for the next frame
+    auto& listeners = frameListeners();
+    // Listeners may subscribe, unsubscribe or destroy objects: the next one is looked up afresh.
+    for (auto it = listeners.begin(); it != listeners.end() && it->first < end;) {
+        const uint64_t serial = it->first;
+        DisplayObject* o = it->second;
+        if (o->hasEventListener(Event::ENTER_FRAME)) {
+            // Keep the object alive while its listeners run (they may drop the last owner).
+            std::shared_ptr<DisplayObject> hold = o->sharedSelf();
+            Event e(Event::ENTER_FRAME);
+            o->EventDispatcher::dispatchEvent(e);
+        }
+        it = listeners.upper_bound(serial);
     }
     r.broadcasting = false;
     if (r.pins == 0 && r.dead > 64 && r.dead * 2 > r.slots.size()) {
@@ -116,6 +147,15 @@ uint64_t DisplayObject::changeSerial() {
     return gChangeSerial;
 }
 
+std::vector<Rectangle>& DisplayObject::leftDamage() {
+    static auto* v = new std::vector<Rectangle>;
+    return *v;
+}
+
+const std::vector<DisplayObject*>& DisplayObject::maskedObjects() {
+    return masked();
+}
+
 bool DisplayObject::hidden() const {
     return (!visible_ || (colorTransform_.alphaMultiplier <= 0 && colorTransform_.alphaOffset <= 0)) && maskUsers_ == 0;
 }
@@ -141,6 +181,7 @@ void DisplayObject::markParents() {
 
 void DisplayObject::contentChanged() {
     markFrom(this);
+    ownChange_ = gChangeSerial;
 }
 
 void DisplayObject::placementChanged() {
@@ -156,7 +197,7 @@ void DisplayObject::setColorTransform(const ColorTransform& ct) {
     if (sameColour && o.alphaMultiplier == ct.alphaMultiplier) return;
     colorTransform_ = ct;
     // A cached picture holds its own colours; alpha is applied when it is painted.
-    if (!sameColour) lastChange_ = ++gChangeSerial;
+    if (!sameColour) lastChange_ = ownChange_ = ++gChangeSerial;
     markFrom(parent_);
 }
 
@@ -238,9 +279,15 @@ ColorTransform DisplayObject::concatenatedColorTransform() const {
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
     if (m.get() == this) return;
-    if (mask_) --mask_->maskUsers_;
+    if (mask_) {
+        --mask_->maskUsers_;
+        std::erase(masked(), this);
+    }
     mask_ = std::move(m);
-    if (mask_) ++mask_->maskUsers_;
+    if (mask_) {
+        ++mask_->maskUsers_;
+        masked().push_back(this);
+    }
     contentChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runtime/ColorTransform.h"
 #include "runtime/EventDispatcher.h"
@@ -164,6 +165,9 @@ public:
     void contentChanged();
     /// Serial of the last change drawn by this object or inside it (see `changeSerial`).
     uint64_t lastChange() const { return lastChange_; }
+    /// Serial of the last change of what this object draws itself, its colours or the order of its
+    /// children (not their placement or content, and not a child added or removed).
+    uint64_t ownChange() const { return ownChange_; }
     /// The serial of the latest change of any display object; grows with every change.
     static uint64_t changeSerial();
 
@@ -179,11 +183,29 @@ public:
     /// Number of display objects alive (diagnostics and leak tests).
     static size_t liveCount();
     /// Frame step 4: sends ENTER_FRAME to every live display object that listens for it, on the
-    /// display list or not, in order of creation. Objects created during the broadcast wait for the next.
+    /// display list or not, in order of creation. Objects created during the broadcast wait for the
+    /// next. Only the objects subscribed to it are visited.
     static void broadcastEnterFrame();
 
     /// The renderer's cached picture of this subtree (renderer use only; null until first drawn cached).
     std::unique_ptr<BitmapCache>& bitmapCache() { return cache_; }
+
+    /// Where the stage's last frame drew this subtree (renderer use only). While `valid`, `bounds`
+    /// holds every device pixel the subtree painted then; it is not valid for an object that was
+    /// hidden or off the stage in that frame.
+    struct Drawn {
+        Rectangle bounds;       // device pixels, whole
+        Matrix toDevice;        // this object's space to device pixels
+        Matrix maskToDevice;    // the mask's space to device pixels (with a mask)
+        ColorTransform colour;  // the object's own colour transform
+        bool valid = false;
+    };
+    Drawn& drawn() { return drawn_; }
+    /// Device rectangles the stage's last frame drew that objects taken off their parents since
+    /// then covered (renderer use only: it repaints and clears them).
+    static std::vector<Rectangle>& leftDamage();
+    /// Objects that have a mask (renderer use only).
+    static const std::vector<DisplayObject*>& maskedObjects();
 
     /// A weak reference that needs no shared_ptr: `fromHandle` answers the object while it lives.
     struct Handle {
@@ -214,6 +236,9 @@ protected:
     void setFrameWork(bool work);
     /// Marks `start` and its ancestors changed, up to the first hidden one.
     static void markFrom(DisplayObject* start);
+    /// Marks a child added or removed: the ancestors' drawing changed, not this object's own.
+    void childrenChanged() { markFrom(this); }
+    void listenersChanged(const std::string& type) override;
     /// markFrom(parent) whether or not this object is hidden (its visibility or alpha changed).
     void markParents();
     /// Invisible or fully transparent, and no mask: nothing inside it is drawn.
@@ -242,6 +267,9 @@ private:
     size_t registrySlot_ = 0;
     uint64_t serial_ = 0;
     uint64_t lastChange_ = 0;
+    uint64_t ownChange_ = 0;
+    Drawn drawn_;
+    bool listensForFrames_ = false;
     bool ownFrameWork_ = false;
     uint32_t frameWork_ = 0;              // objects with frame work in this subtree, this one included
     std::unique_ptr<BitmapCache> cache_;  // the renderer's picture while cacheAsBitmap is set

@@ -60,7 +60,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::addChildAt(std::shared_pt
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
     for (DisplayObject* o = this; o; o = o->parent_) o->frameWork_ += child->frameWork_;
-    contentChanged();
+    childrenChanged();
     Event added(Event::ADDED, true);
     child->dispatchEvent(added);
     if (stage() && child->parent_ == this) broadcastDown(*child, Event::ADDED_TO_STAGE);
@@ -80,8 +80,13 @@ void DisplayObjectContainer::detachAt(size_t index, bool notify) {
     children_.erase(it);
     child->parent_ = nullptr;
     for (DisplayObject* o = this; o; o = o->parent_) o->frameWork_ -= child->frameWork_;
+    // What the child showed in the last frame is drawn over in the next.
+    if (child->drawn_.valid) {
+        leftDamage().push_back(child->drawn_.bounds);
+        child->drawn_.valid = false;
+    }
     noteDetached();
-    contentChanged();
+    childrenChanged();
 }
 
 std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject* child) {

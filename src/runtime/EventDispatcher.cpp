@@ -13,6 +13,7 @@ EventDispatcher::ListenerId EventDispatcher::addEventListener(const std::string&
     // Keep the list sorted: higher priority first, equal priorities in subscription order.
     auto pos = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.priority < priority; });
     list.insert(pos, Entry{id, priority, useCapture, std::move(fn), std::move(weakOwner)});
+    listenersChanged(type);
     return id;
 }
 
@@ -21,17 +22,28 @@ void EventDispatcher::removeEventListener(ListenerId id) {
         auto it = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.id == id; });
         if (it != list.end()) {
             list.erase(it);
+            const std::string t = type;  // the entry's key may go with the listener
+            if (list.empty()) listeners_.erase(t);
+            listenersChanged(t);
             return;
         }
     }
 }
 
 void EventDispatcher::removeEventListeners(const std::string& type) {
-    listeners_.erase(type);
+    if (listeners_.erase(type)) listenersChanged(type);
 }
 
 void EventDispatcher::removeAllEventListeners() {
+    std::vector<std::string> types;
+    for (const auto& [type, list] : listeners_) types.push_back(type);
     listeners_.clear();
+    for (const auto& t : types) listenersChanged(t);
+}
+
+bool EventDispatcher::subscribed(const std::string& type) const {
+    auto it = listeners_.find(type);
+    return it != listeners_.end() && !it->second.empty();
 }
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
@@ -69,6 +81,7 @@ void EventDispatcher::invokeListeners(Event& e, bool capturePhase) {
         if (en == list.end()) continue;
         if (!alive(en->owner)) {
             list.erase(en);
+            listenersChanged(e.type());
             continue;
         }
         Listener fn = en->fn;  // the listener may remove itself

@@ -41,6 +41,12 @@ public:
     /// Runs the listeners of one phase on this object, as the current target.
     void invokeListeners(Event& e, bool capturePhase);
 
+protected:
+    /// Called after a subscription to `type` was added or removed.
+    virtual void listenersChanged(const std::string& type) { (void)type; }
+    /// True while any subscription to `type` is held (lapsed weak ones included).
+    bool subscribed(const std::string& type) const;
+
 private:
     struct Entry {
         ListenerId id;

@@ -11,7 +11,7 @@ public:
     bool open(int width, int height, Stage& stage) override;
     cairo_surface_t* surface() override { return surface_; }
     void pollEvents(PointerInput&, NativeApplication&, Stage&) override {}
-    void present() override {}
+    void present(const std::vector<Rectangle>&) override {}
     void waitMs(int64_t) override {}
 
 private:

@@ -4,12 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "runtime/Clock.h"
 #include "runtime/Event.h"
 #include "runtime/MainThread.h"
 
 namespace rt {
+
+namespace {
+
+// The mixer the audio callback fills from; read and cleared under the device's lock. A plain pointer
+// with static storage, so a callback after the mixer's destruction finds it cleared, not destroyed.
+Mixer* gMixing = nullptr;
+
+}  // namespace
 
 Mixer& Mixer::instance() {
     static Mixer mixer;
@@ -131,9 +140,11 @@ bool Mixer::openDevice() {
     want.channels = 2;
     want.samples = 1024;
     want.callback = &Mixer::audioCallback;
-    want.userdata = this;
+    want.userdata = nullptr;
+    gMixing = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!device_) {
+        gMixing = nullptr;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
@@ -143,13 +154,21 @@ bool Mixer::openDevice() {
 
 void Mixer::closeDevice() {
     if (!device_) return;
-    SDL_CloseAudioDevice(device_);  // waits for a running callback
+    // The mixer lives until the program ends. Closing the device would wait for the audio thread
+    // to play out its buffer (about 46 ms); instead the callback is cut loose under the device's lock
+    // (held while a callback runs) and plays silence until the process ends with it.
+    SDL_LockAudioDevice(device_);
+    gMixing = nullptr;
+    SDL_UnlockAudioDevice(device_);
     device_ = 0;
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void Mixer::audioCallback(void* self, uint8_t* stream, int len) {
-    static_cast<Mixer*>(self)->render(reinterpret_cast<int16_t*>(stream), len / 4);
+void Mixer::audioCallback(void*, uint8_t* stream, int len) {
+    if (gMixing) {
+        gMixing->render(reinterpret_cast<int16_t*>(stream), len / 4);
+    } else {
+        std::memset(stream, 0, size_t(len));
+    }
 }
 
 void Mixer::render(int16_t* out, int frames) {

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
-#include <thread>
 
 #include "runtime/ApplicationDescriptor.h"
 #include "runtime/BitmapData.h"
@@ -23,7 +22,6 @@ namespace {
 constexpr long kHeadlessDefaultFrames = 100;
 constexpr int64_t kPausedTickMs = 50;
 constexpr int64_t kMaxWaitMs = 10;  // pollers (HTTP, audio completions) run at least this often
-constexpr int64_t kSpinMs = 2;      // the last milliseconds before a frame are yielded, not slept
 
 // Signals that end the program the way closing the window does (pause, save, exit): a terminate, an
 // interrupt, and a hang-up (the terminal closed, the user logged out).
@@ -189,7 +187,8 @@ void Player::runScript() {
 
 void Player::onRender() {
     // An unchanged frame is neither drawn nor handed to the window.
-    if (Renderer::renderStageIfChanged(*stage_, backend_->surface(), frameState_)) backend_->present();
+    if (Renderer::renderStageIfChanged(*stage_, backend_->surface(), frameState_))
+        backend_->present(frameState_.damage);
     takeDueScreenshots();
 }
 
@@ -238,14 +237,9 @@ bool Player::iterate() {
         if (wait < 0 || wait > kMaxWaitMs) wait = kMaxWaitMs;
         const int64_t next = timers().nextDueMs();
         if (next >= 0) wait = std::min(wait, std::max<int64_t>(0, next - getTimer()));
-        if (wait > kSpinMs) {
-            backend_->waitMs(wait - kSpinMs);
-        } else {
-            // Sleeping wakes up late by a fraction of a millisecond; yielding the last stretch starts
-            // the frame right on its millisecond, so frame times read in the frame keep the exact cadence.
-            const int64_t until = getTimer() + kSpinMs + 1;
-            while (loop_.msUntilNextFrame() > 0 && getTimer() < until) std::this_thread::yield();
-        }
+        // Sleeps until the frame is due (an event wakes it early). A late wake-up by a fraction of a
+        // millisecond does not shift the cadence: frames are due by deadline, not by interval.
+        backend_->waitMs(wait);
     }
     return true;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "runtime/Bitmap.h"
 #include "runtime/BitmapCache.h"
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
@@ -15,6 +16,144 @@ namespace rt {
 namespace {
 
 bool gReusePictures = true;
+bool gDrawDamage = true;
+uint64_t gFrame = 1;  // grows with every top-level drawing
+
+// Every cached picture, for the memory budget.
+std::vector<BitmapCache*>& caches() {
+    static auto* v = new std::vector<BitmapCache*>;
+    return *v;
+}
+size_t gCacheBudget = size_t(48) << 20;
+
+size_t cacheBytes(const BitmapCache& c) {
+    return c.surface ? size_t(c.width) * size_t(c.height) * 4 : 0;
+}
+
+// Lets the pictures painted longest ago go until the rest fit the budget; those of this frame stay.
+void keepCachesInBudget() {
+    size_t total = 0;
+    for (const BitmapCache* c : caches()) total += cacheBytes(*c);
+    if (total <= gCacheBudget) return;
+    std::vector<BitmapCache*> old;
+    for (BitmapCache* c : caches())
+        if (c->surface && c->usedFrame < gFrame) old.push_back(c);
+    std::sort(old.begin(), old.end(),
+              [](const BitmapCache* a, const BitmapCache* b) { return a->usedFrame < b->usedFrame; });
+    for (BitmapCache* c : old) {
+        if (total <= gCacheBudget) break;
+        total -= cacheBytes(*c);
+        cairo_surface_destroy(c->surface);
+        c->surface = nullptr;
+        c->valid = false;
+        c->width = c->height = 0;
+    }
+}
+
+// A rectangle in device space grown to whole pixels with a margin for anti-aliased edges and for
+// pictures placed to the nearest pixel; empty for empty content.
+Rectangle paintedArea(const Rectangle& local, const Matrix& m) {
+    if (local.width <= 0 && local.height <= 0) return {};
+    const Rectangle r = m.transformRect(local);
+    const double x1 = std::floor(r.x) - 2, y1 = std::floor(r.y) - 2;
+    const double x2 = std::ceil(r.right()) + 2, y2 = std::ceil(r.bottom()) + 2;
+    return {x1, y1, x2 - x1, y2 - y1};
+}
+
+bool drawsNothing(const DisplayObject& o) {
+    const ColorTransform& ct = o.colorTransform();
+    return !o.visible() || o.isMask() || (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0);
+}
+
+// Records where each object of the stage is drawn in this frame and, given `out`, adds the device
+// rectangles whose pixels may differ from the last frame: the old and the new area of everything
+// that moved, changed colour, changed its own drawing, appeared or went away. Subtrees in which
+// nothing changed and whose place on the device is the same are not entered.
+struct DamageWalk {
+    uint64_t since;
+    Matrix globalToDevice;
+    std::vector<Rectangle>* out;
+
+    void add(const Rectangle& r) const {
+        if (out && !r.isEmpty()) out->push_back(r);
+    }
+
+    // `covered`: an ancestor's whole old and new areas are already added.
+    void visit(DisplayObject& o, const Matrix& parentToDevice, bool covered) {
+        DisplayObject::Drawn& d = o.drawn();
+        if (drawsNothing(o)) {
+            if (d.valid && !covered) add(d.bounds);
+            d.valid = false;
+            return;
+        }
+        const Matrix m = Matrix::multiply(o.matrix(), parentToDevice);
+        const std::shared_ptr<DisplayObject>& mask = o.mask();
+        Matrix mm;
+        if (mask) mm = Matrix::multiply(mask->concatenatedMatrix(), globalToDevice);
+        const bool placed =
+            d.valid && d.toDevice == m && d.colour == o.colorTransform() && (!mask || d.maskToDevice == mm);
+        const bool maskChanged = mask && mask->lastChange() > since;
+        if (placed && o.lastChange() <= since && !maskChanged) return;
+        // A cached picture is painted as one piece; a mask clips the whole subtree.
+        const bool whole = !placed || o.ownChange() > since || o.cacheAsBitmap() || maskChanged;
+        if (whole && !covered && d.valid) add(d.bounds);
+        Rectangle b = paintedArea(o.selfBounds(), m);
+        if (DisplayObjectContainer* c = o.asContainer()) {
+            const auto& kids = c->children();
+            for (size_t i = 0; i < kids.size(); ++i) {
+                DisplayObject& k = *kids[i];
+                visit(k, m, covered || whole);
+                if (k.drawn().valid) b = b.unionRect(k.drawn().bounds);
+            }
+        }
+        d.bounds = b;
+        d.toDevice = m;
+        d.maskToDevice = mm;
+        d.colour = o.colorTransform();
+        d.valid = !b.isEmpty() || o.asContainer();
+        if (whole && !covered) add(b);
+    }
+};
+
+// Rectangles cut to the surface and to whole pixels, merged while a union costs little more than its
+// parts (each rectangle costs a walk of the tree), and at most kMaxRects.
+std::vector<Rectangle> mergeDamage(const std::vector<Rectangle>& in, const Rectangle& surface) {
+    constexpr double kWalkCost = 48 * 48;  // pixels a separate rectangle must save
+    constexpr size_t kMaxRects = 12;
+    std::vector<Rectangle> rs;
+    for (const Rectangle& r0 : in) {
+        const double x1 = std::floor(r0.x), y1 = std::floor(r0.y);
+        const Rectangle r =
+            Rectangle(x1, y1, std::ceil(r0.right()) - x1, std::ceil(r0.bottom()) - y1).intersection(surface);
+        if (!r.isEmpty()) rs.push_back(r);
+    }
+    auto area = [](const Rectangle& r) { return r.width * r.height; };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rs.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rs.size(); ++j) {
+                const Rectangle u = rs[i].unionRect(rs[j]);
+                if (area(u) <= area(rs[i]) + area(rs[j]) + kWalkCost) {
+                    rs[i] = u;
+                    rs.erase(rs.begin() + long(j));
+                    merged = true;
+                    break;
+                }
+            }
+    }
+    while (rs.size() > kMaxRects) {
+        size_t bi = 0, bj = 1;
+        double best = -1;
+        for (size_t i = 0; i < rs.size(); ++i)
+            for (size_t j = i + 1; j < rs.size(); ++j) {
+                const double grow = area(rs[i].unionRect(rs[j])) - area(rs[i]) - area(rs[j]);
+                if (best < 0 || grow < best) best = grow, bi = i, bj = j;
+            }
+        rs[bi] = rs[bi].unionRect(rs[bj]);
+        rs.erase(rs.begin() + long(bj));
+    }
+    return rs;
+}
 
 struct Pass {
     cairo_t* cr;
@@ -28,15 +167,28 @@ struct Pass {
     const DisplayObject* cacheRoot = nullptr;
     // Where bitmaps note the pictures they show while a cached picture is drawn.
     UsedPictures* pictures = nullptr;
+    // The stage's frame: subtrees whose recorded area (DisplayObject::Drawn) misses the clip are skipped.
+    bool cull = false;
+    // The stage's frames keep vector shapes and texts as pictures, as cacheAsBitmap subtrees are kept.
+    bool pictureLeaves = false;
+
+    // A shape or a text drawn on the stage (not inside a cached picture): drawn once per scale.
+    bool keepsOwnPicture(const DisplayObject& o) const {
+        return pictureLeaves && !pictures && !o.asContainer() && !dynamic_cast<const Bitmap*>(&o);
+    }
 
     void draw(DisplayObject& o, const Matrix& parentToDevice, double parentAlpha) {
         if (!o.visible() || o.isMask()) return;
+        if (cull) {
+            const DisplayObject::Drawn& d = o.drawn();
+            if (d.valid && !d.bounds.intersects(clip)) return;
+        }
         drawWith(o, Matrix::multiply(o.matrix(), parentToDevice), parentAlpha, o.colorTransform());
     }
 
     void drawWith(DisplayObject& o, const Matrix& m, double parentAlpha, const ColorTransform& ct) {
-        if (gReusePictures && o.cacheAsBitmap() && &o != cacheRoot && !o.mask() && ct.alphaOffset == 0 &&
-            drawCached(o, m, parentAlpha, ct))
+        if (gReusePictures && (o.cacheAsBitmap() || keepsOwnPicture(o)) && &o != cacheRoot && !o.mask() &&
+            ct.alphaOffset == 0 && drawCached(o, m, parentAlpha, ct))
             return;
         const DisplayObjectContainer* c = o.asContainer();
         const bool leaf = !c || c->numChildren() == 0;
@@ -111,13 +263,23 @@ struct Pass {
         const bool fresh = sameLinear && o.lastChange() <= c.drawnSerial && c.colour == colour && picturesCurrent(c);
         if (!fresh) {
             if (!sameLinear) {
-                const bool stable = c.seen && c.sa == m.a && c.sb == m.b && c.sc == m.c && c.sd == m.d;
-                c.seen = true;
-                c.sa = m.a, c.sb = m.b, c.sc = m.c, c.sd = m.d;
-                if (!stable) return false;
+                const bool sameScale = c.seen && c.sa == m.a && c.sb == m.b && c.sc == m.c && c.sd == m.d;
+                if (!sameScale) {
+                    c.seen = true;
+                    c.sa = m.a, c.sb = m.b, c.sc = m.c, c.sd = m.d;
+                    c.seenFrame = gFrame;
+                }
+                if (c.seenFrame == gFrame) {
+                    // Drawn directly in this frame; the next frame makes the picture and shows it.
+                    if (!cacheRoot) o.contentChanged();
+                    return false;
+                }
             }
+            // Nothing is cached for what lies outside the area being drawn.
+            if (!paintedArea(o.transformedBounds(m), Matrix()).intersects(clip)) return true;
             if (!redrawCache(o, m, c, colour)) return false;
         }
+        c.usedFrame = gFrame;
         if (pictures) pictures->insert(pictures->end(), c.pictures.begin(), c.pictures.end());
         if (!c.surface) return true;
         const double x = std::round(m.tx - c.fx) + c.ox, y = std::round(m.ty - c.fy) + c.oy;
@@ -226,7 +388,10 @@ struct Pass {
         if (const std::shared_ptr<DisplayObject>& mk = o.mask()) {
             cairo_push_group(cr);
             const Matrix mm = Matrix::multiply(mk->concatenatedMatrix(), globalToDevice);
+            const bool wasCulling = cull;
+            cull = false;  // the mask's subtree is not drawn on the stage, so it has no recorded area
             drawContent(*mk, mm, 1, ColorTransform());
+            cull = wasCulling;
             cairo_pattern_t* maskPattern = cairo_pop_group(cr);
             cairo_identity_matrix(cr);
             if (paintAlpha < 1) {
@@ -256,19 +421,65 @@ struct Pass {
 
 }  // namespace
 
-void Renderer::renderStage(Stage& stage, cairo_surface_t* target) {
-    cairo_t* cr = cairo_create(target);
+BitmapCache::BitmapCache() {
+    caches().push_back(this);
+}
+
+BitmapCache::~BitmapCache() {
+    if (surface) cairo_surface_destroy(surface);
+    std::erase(caches(), this);
+}
+
+size_t BitmapCache::totalBytes() {
+    size_t total = 0;
+    for (const BitmapCache* c : caches()) total += cacheBytes(*c);
+    return total;
+}
+
+size_t BitmapCache::budget() {
+    return gCacheBudget;
+}
+
+void BitmapCache::setBudget(size_t bytes) {
+    gCacheBudget = bytes;
+}
+
+namespace {
+
+void beginFrame() {
+    ++gFrame;
+    BitmapData::newFrame();
+}
+
+// Paints `area` of the window: background colour, then the display list; `cull` skips subtrees by
+// the areas recorded for this frame.
+void paintStage(Stage& stage, cairo_t* cr, const Rectangle& area, bool cull) {
     const uint32_t bg = stage.color();
+    cairo_save(cr);
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     const Matrix toWindow = stage.stageToWindow();
-    Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), Rectangle(0, 0, w, h)};
+    Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), area};
+    const double w = stage.fullScreenWidth(), h = stage.fullScreenHeight();
     pass.cacheLimit = std::max(4 * w * h, double(1 << 20));
+    pass.cull = cull;
+    pass.pictureLeaves = true;
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) pass.draw(*kids[i], toWindow, 1);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void Renderer::renderStage(Stage& stage, cairo_surface_t* target) {
+    beginFrame();
+    cairo_t* cr = cairo_create(target);
+    const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    paintStage(stage, cr, Rectangle(0, 0, w, h), false);
     cairo_destroy(cr);
 }
 
@@ -276,18 +487,51 @@ void Renderer::setReusePictures(bool on) {
     gReusePictures = on;
 }
 
+void Renderer::setDrawDamage(bool on) {
+    gDrawDamage = on;
+}
+
 bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, FrameState& state) {
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    if (state.drawn && state.target == target && state.width == w && state.height == h &&
-        stage.lastChange() <= state.stageSerial && BitmapData::changeSerial() == state.pictureSerial)
+    const bool sameSurface = state.drawn && state.target == target && state.width == w && state.height == h;
+    if (sameSurface && stage.lastChange() <= state.stageSerial && BitmapData::changeSerial() == state.pictureSerial) {
+        state.damage.clear();
         return false;
-    renderStage(stage, target);
+    }
+    const uint64_t since = state.stageSerial;
+    const Matrix toWindow = stage.stageToWindow();
+    // A mask that moved or changed changes what its objects show, wherever it is in the tree.
+    if (sameSurface) {
+        for (DisplayObject* o : DisplayObject::maskedObjects()) {
+            const DisplayObject::Drawn& d = o->drawn();
+            if (!d.valid || !o->mask()) continue;
+            const Matrix mm = Matrix::multiply(o->mask()->concatenatedMatrix(), toWindow);
+            if (!(mm == d.maskToDevice) || o->mask()->lastChange() > since) o->contentChanged();
+        }
+    }
+    const bool whole = !sameSurface || !gDrawDamage || stage.ownChange() > since;
+    std::vector<Rectangle> rects;
+    DamageWalk walk{since, toWindow, whole ? nullptr : &rects};
+    std::vector<Rectangle>& left = DisplayObject::leftDamage();
+    if (!whole) rects.insert(rects.end(), left.begin(), left.end());
+    left.clear();
+    const auto& kids = stage.children();
+    for (size_t i = 0; i < kids.size(); ++i) walk.visit(*kids[i], toWindow, whole);
+    // Changes made while drawing (pictures made at a new scale) show in the next frame.
+    state.stageSerial = DisplayObject::changeSerial();
+    state.pictureSerial = BitmapData::changeSerial();
     state.drawn = true;
     state.target = target;
     state.width = w;
     state.height = h;
-    state.stageSerial = DisplayObject::changeSerial();
-    state.pictureSerial = BitmapData::changeSerial();
+    const Rectangle surface(0, 0, w, h);
+    state.damage = whole ? std::vector<Rectangle>{surface} : mergeDamage(rects, surface);
+    if (state.damage.empty()) return false;
+    beginFrame();
+    cairo_t* cr = cairo_create(target);
+    for (const Rectangle& r : state.damage) paintStage(stage, cr, r, true);
+    cairo_destroy(cr);
+    keepCachesInBudget();
     return true;
 }
 
@@ -299,6 +543,7 @@ void Renderer::renderSubtree(cairo_t* cr, DisplayObject& root, const Matrix& roo
     cairo_clip_extents(cr, &x1, &y1, &x2, &y2);
     // Global space to device: undo the root's global transform, then apply the given matrix.
     const Matrix g2d = Matrix::multiply(root.concatenatedMatrix().inverted(), rootToDevice);
+    beginFrame();
     Pass pass{cr, g2d, quality, deviceScale, Rectangle(x1, y1, x2 - x1, y2 - y1)};
     pass.drawWith(root, rootToDevice, 1, ct);
     cairo_restore(cr);

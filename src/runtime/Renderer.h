@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "runtime/ColorTransform.h"
 #include "runtime/Matrix.h"
@@ -13,6 +14,11 @@ class DisplayObject;
 class Stage;
 
 /// Draws display trees with cairo.
+///
+/// A frame of the stage draws only its damage: each object remembers the device rectangle it was
+/// drawn in (DisplayObject::Drawn); what moved, changed, appeared or went away since the last frame
+/// adds its old and new rectangles, which are merged into a few and redrawn one by one, each walk
+/// skipping the subtrees outside its rectangle. Nothing is cached for what no walk reaches.
 ///
 /// Invisible objects, objects with alpha 0 and masks are skipped; leaves whose bounds fall outside
 /// the clip are not drawn. Alpha alone is multiplied down the tree (no group). A colour transform
@@ -33,10 +39,16 @@ public:
         const cairo_surface_t* target = nullptr;
         int width = 0, height = 0;
         uint64_t stageSerial = 0, pictureSerial = 0;
+        /// The device rectangles the last painted frame drew (the whole surface for a full frame).
+        std::vector<Rectangle> damage;
     };
-    /// Paints the window like renderStage unless nothing on the stage and no picture changed since
-    /// the frame `state` records was drawn into the same surface; answers whether it painted.
+    /// Brings the window's picture up to date with the stage: nothing when nothing on the stage
+    /// changed since the frame `state` records was drawn into the same surface, otherwise the
+    /// damage of the changes (the whole window for the first frame, a new surface or size, or a
+    /// change of the stage's own settings). Answers whether it painted; `state.damage` tells where.
     static bool renderStageIfChanged(Stage& stage, cairo_surface_t* target, FrameState& state);
+    /// Off, renderStageIfChanged paints every changed frame whole (tests and benchmarks compare the two).
+    static void setDrawDamage(bool on);
     /// Draws `root` and its descendants into `cr` with `rootToDevice`, ignoring the root's own
     /// transform, colour transform and visibility; `ct` is applied to the whole drawing instead.
     static void renderSubtree(cairo_t* cr, DisplayObject& root, const Matrix& rootToDevice, const ColorTransform& ct,

@@ -1,6 +1,7 @@
 #include "runtime/WindowBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -21,6 +22,10 @@ bool WindowBackend::open(int width, int height, Stage& stage) {
     // Touches and mouse stay apart: the pointer input makes the mouse a touch point itself.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window surface is shown by the video driver itself, not through a software OpenGL
+    // framebuffer (worker threads and an upload per frame). At normal priority the hint yields to
+    // the environment, so SDL_FRAMEBUFFER_ACCELERATION=1 brings the framebuffer back.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         logError(std::string("window: cannot start video: ") + SDL_GetError());
         return false;
@@ -105,7 +110,7 @@ void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stag
                         resize(stage);
                         break;
                     case SDL_WINDOWEVENT_EXPOSED:
-                        show(true);
+                        show({}, true);
                         break;
                     default:
                         break;
@@ -162,11 +167,11 @@ void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stag
     }
 }
 
-void WindowBackend::present() {
-    show(false);
+void WindowBackend::present(const std::vector<Rectangle>& rects) {
+    show(rects, false);
 }
 
-void WindowBackend::show(bool all) {
+void WindowBackend::show(const std::vector<Rectangle>& rects, bool all) {
     rects_.clear();
     if (!surface_ || !windowSurface_) return;
     cairo_surface_flush(surface_);
@@ -174,48 +179,30 @@ void WindowBackend::show(bool all) {
     // The frame is ARGB in native order; a window of another 32-bit layout gets its pixels converted.
     const bool sameLayout = f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF;
     const int w = std::min(pixelW_, windowSurface_->w), h = std::min(pixelH_, windowSurface_->h);
+    if (all || !shownAll_) {
+        rects_.push_back({0, 0, w, h});
+    } else {
+        for (const Rectangle& r : rects) {
+            const int x0 = std::max(0, int(std::floor(r.x))), y0 = std::max(0, int(std::floor(r.y)));
+            const int x1 = std::min(w, int(std::ceil(r.right()))), y1 = std::min(h, int(std::ceil(r.bottom())));
+            if (x1 > x0 && y1 > y0) rects_.push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
     const unsigned char* src = cairo_image_surface_get_data(surface_);
     const int srcStride = cairo_image_surface_get_stride(surface_);
     if (SDL_MUSTLOCK(windowSurface_)) SDL_LockSurface(windowSurface_);
     auto* dst = static_cast<unsigned char*>(windowSurface_->pixels);
     const int dstStride = windowSurface_->pitch;
-    const bool full = all || !shownAll_ || !sameLayout;
-    // Bands of rows: each changed band becomes one rectangle spanning its changed columns.
-    constexpr int kBand = 16;
-    for (int y0 = 0; y0 < h; y0 += kBand) {
-        const int y1 = std::min(h, y0 + kBand);
-        int left = w, right = -1;
-        for (int y = y0; y < y1; ++y) {
-            const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride);
-            const auto* d = reinterpret_cast<const uint32_t*>(dst + size_t(y) * dstStride);
-            if (full) {
-                left = 0, right = w - 1;
-                break;
-            }
-            if (std::memcmp(s, d, size_t(w) * 4) == 0) continue;
-            int l = 0, r = w - 1;
-            while (l < left && ((s[l] ^ d[l]) & 0xFFFFFF) == 0) ++l;
-            while (r > right && ((s[r] ^ d[r]) & 0xFFFFFF) == 0) --r;
-            left = std::min(left, l);
-            right = std::max(right, r);
-        }
-        if (right < left) continue;
-        for (int y = y0; y < y1; ++y) {
-            const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride) + left;
-            auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride) + left;
+    for (const SDL_Rect& r : rects_) {
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(y) * srcStride) + r.x;
+            auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * dstStride) + r.x;
             if (sameLayout) {
-                std::memcpy(d, s, size_t(right - left + 1) * 4);
+                std::memcpy(d, s, size_t(r.w) * 4);
             } else {
-                for (int x = 0; x <= right - left; ++x)
+                for (int x = 0; x < r.w; ++x)
                     d[x] = SDL_MapRGB(&f, (s[x] >> 16) & 0xFF, (s[x] >> 8) & 0xFF, s[x] & 0xFF);
             }
-        }
-        SDL_Rect r{left, y0, right - left + 1, y1 - y0};
-        if (!rects_.empty() && rects_.back().x == r.x && rects_.back().w == r.w &&
-            rects_.back().y + rects_.back().h == r.y) {
-            rects_.back().h += r.h;
-        } else {
-            rects_.push_back(r);
         }
     }
     if (SDL_MUSTLOCK(windowSurface_)) SDL_UnlockSurface(windowSurface_);

@@ -9,12 +9,12 @@
 
 namespace rt {
 
-/// An SDL window showing the surface through the window's own pixel surface. The surface always has
-/// the window's pixel size, so a resize keeps the show-all letterbox and its margin. `present` copies
-/// and shows only the bands of rows that differ from what the window shows (nothing when nothing
-/// differs). Focus and
-/// minimise become activate/deactivate, closing the window an exit request, the pointer leaving
-/// the window "pointer left"; mouse buttons, motion and wheel and touch fingers become pointer input.
+/// An SDL window showing the surface through the window's own pixel surface (the video driver's, not
+/// an OpenGL framebuffer). The surface always has the window's pixel size, so a resize keeps the
+/// show-all letterbox and its margin. `present` copies and shows only the rectangles the frame drew
+/// (everything after a resize or an expose). Focus and minimise become activate/deactivate, closing the window an exit
+/// request, the pointer leaving the window "pointer left"; mouse buttons, motion and wheel and touch fingers become
+/// pointer input.
 class WindowBackend : public Backend {
 public:
     WindowBackend() = default;
@@ -22,7 +22,7 @@ public:
     bool open(int width, int height, Stage& stage) override;
     cairo_surface_t* surface() override { return surface_; }
     void pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) override;
-    void present() override;
+    void present(const std::vector<Rectangle>& rects) override;
     void waitMs(int64_t ms) override;
     /// Rectangles the last `present` handed to the window (tests and benchmarks).
     const std::vector<SDL_Rect>& lastRects() const { return rects_; }
@@ -32,8 +32,8 @@ private:
     /// Window coordinates (points) to stage units.
     void toStage(const Stage& stage, double wx, double wy, double& sx, double& sy) const;
 
-    /// Copies the changed parts of the frame into the window surface and shows them; `all` shows everything.
-    void show(bool all);
+    /// Copies `rects` of the frame into the window surface and shows them; `all` shows everything.
+    void show(const std::vector<Rectangle>& rects, bool all);
 
     SDL_Window* window_ = nullptr;
     SDL_Surface* windowSurface_ = nullptr;

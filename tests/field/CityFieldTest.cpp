@@ -7,6 +7,7 @@
 #include "field/FieldTile3x3.h"
 #include "field/PreRenderEffectMC.h"
 #include "field/PreRenderMC.h"
+#include "runtime/Bitmap.h"
 #include "runtime/Clock.h"
 
 namespace {
@@ -78,6 +79,21 @@ TEST_F(FieldTest, FieldLevelsAboveTheHighestHouseLevelKeepItsImages) {
         EXPECT_EQ(player->startFlg, 1);
         EXPECT_GT(player->getBounds(player.get()).width, 0) << "the house is drawn";
     }
+}
+
+// The mayor's house is shown at the size of its plain picture, from a picture drawn three times
+// finer (the closest zoom), so that it stays sharp at 300 %.
+TEST_F(FieldTest, TheMayorsHouseIsDrawnFineEnoughForTheClosestZoom) {
+    field->setFieldLv(2);
+    field->reloadViewFieldData(true);
+    const auto& player = field->shichoCell->tile()->renderMC();
+    const auto bmp = std::dynamic_pointer_cast<rt::Bitmap>(player->getChildAt(0));
+    ASSERT_TRUE(bmp && bmp->bitmapData());
+    const auto plain = app->bitmapDataMaster->getShichoHouseImage(2, 1);
+    ASSERT_TRUE(plain && (*plain)[1]);
+    const double shown = player->getBounds(player.get()).width;
+    EXPECT_NEAR(shown, (*plain)[1]->width(), 1) << "shown at its size";
+    EXPECT_GE(bmp->bitmapData()->width(), 3 * shown - 3) << "from a picture three times finer";
 }
 
 TEST_F(FieldTest, RedrawMirrorsTheGridAndReappliedLevelLeavesTheHouse) {

@@ -1,7 +1,12 @@
 #include <cairo.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "field/FieldFixture.h"
 #include "runtime/Renderer.h"
@@ -24,6 +29,20 @@ protected:
         cairo_surface_flush(surface_);
         // Kept for a look: the test's working directory is the build tree.
         cairo_surface_write_to_png(surface_, "field_screenshot.png");
+    }
+    /// The full-size field with a one-cell building on every cell but the mayor's house, alone on the stage.
+    void fillCity() {
+        app->setVisible(false);
+        int n = 0;
+        for (int i = 1; i <= 17; ++i)
+            for (int k = 1; k <= 17; ++k)
+                if (cell(i, k).categoly() == 0) {
+                    put(i, k, 1 + n % 3, 1 + (n / 3) % 4);
+                    ++n;
+                }
+        field->setFieldLv(sd().FIELD_LV = app->pro->fieldLvMasta.FIELD_LV_MAX);
+        field->reloadViewFieldData(true);
+        stage_->setWindowSize(640, 960);
     }
     uint32_t px(const rt::Point& p) const {
         const unsigned char* d = cairo_image_surface_get_data(surface_);
@@ -59,17 +78,7 @@ TEST_F(FieldShot, SmallFieldShowsGroundHouseAndBuildings) {
 // each placed to the nearest pixel) looks like the city drawn afresh, at the widest, the normal and
 // the closest zoom.
 TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
-    app->setVisible(false);
-    int n = 0;
-    for (int i = 1; i <= 17; ++i)
-        for (int k = 1; k <= 17; ++k)
-            if (cell(i, k).categoly() == 0) {
-                put(i, k, 1 + n % 3, 1 + (n / 3) % 4);
-                ++n;
-            }
-    field->setFieldLv(sd().FIELD_LV = app->pro->fieldLvMasta.FIELD_LV_MAX);
-    field->reloadViewFieldData(true);
-    stage_->setWindowSize(640, 960);
+    fillCity();
     cairo_surface_t* cached = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
     cairo_surface_t* plain = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
     for (double zoom : {0.6, 1.0, 3.0}) {
@@ -92,6 +101,49 @@ TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
     }
     cairo_surface_destroy(cached);
     cairo_surface_destroy(plain);
+}
+
+// Frames of the full city drawn by their damage (a building flashing red, one nudged, one hidden and
+// shown, one removed) equal the same frames drawn whole, at three zooms, and repaint only a small
+// part of the window (a building at 300 % is a good part of it).
+TEST_F(FieldShot, CityFramesDrawnByDamageEqualThemDrawnWhole) {
+    fillCity();
+    cairo_surface_t* damaged = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    rt::Renderer::FrameState state;
+    auto frame = [&] { rt::Renderer::renderStageIfChanged(*stage_, damaged, state); };
+    // One-cell buildings beside the mayor's house: on screen at every zoom.
+    const auto tile = field->getCellObject(7, 8);
+    const auto neighbour = field->getCellObject(8, 7);
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"red flash", [&] { tile->setColorTransform(rt::ColorTransform(1, 1, 1, 1, 120, 0, 0)); }},
+        {"flash ends", [&] { tile->setColorTransform(rt::ColorTransform()); }},
+        {"nudged", [&] { neighbour->setX(neighbour->x() + 1.5); }},
+        {"hidden", [&] { tile->setVisible(false); }},
+        {"shown", [&] { tile->setVisible(true); }},
+        {"removed", [&] { neighbour->parent()->removeChild(neighbour.get()); }},
+    };
+    for (double zoom : {0.6, 1.0, 3.0}) {
+        holder->setScaleX(zoom);
+        holder->setScaleY(zoom);
+        holder->setX(320 * (1 - zoom) + 7.3 * zoom);
+        holder->setY(480 * (1 - zoom) + 3.6 * zoom);
+        for (int i = 0; i < 3; ++i) frame();
+        for (const auto& [what, change] : changes) {
+            change();
+            frame();
+            double area = 0;
+            for (const rt::Rectangle& r : state.damage) area += r.width * r.height;
+            EXPECT_LT(area, 0.1 * std::max(zoom, 1.0) * 640 * 960) << what << " at zoom " << zoom;
+            frame();  // pictures first drawn directly are shown from their copies
+            rt::Renderer::renderStage(*stage_, whole);
+            EXPECT_EQ(testsupport::compareImages(damaged, whole).maxChannel, 0) << what << " at zoom " << zoom;
+        }
+        if (!neighbour->parent()) field->addChild(neighbour);
+        neighbour->setX(neighbour->x() - 1.5);
+    }
+    cairo_surface_destroy(damaged);
+    cairo_surface_destroy(whole);
 }
 
 }  // namespace

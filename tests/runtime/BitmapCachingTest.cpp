@@ -185,4 +185,68 @@ TEST(BitmapCachingTest, ScaledBitmapsAreResampledOncePerScale) {
     EXPECT_LE(t.againstPlain().maxChannel, 2);
 }
 
+// Frames drawn by their damage equal the same frames drawn whole, whatever changed: inside the
+// cached panel, and in uncached objects beside it (a text, a picture changed in place, a mask that
+// lives elsewhere in the tree, a colour change, a new order, objects added, removed or hidden).
+TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
+    PanelScene t;
+    auto side = t.stage_->add(std::make_shared<Sprite>());
+    side->setX(20);
+    side->setY(140);
+    auto dot = side->add(std::make_shared<Shape>());
+    dot->graphics().beginFill(0xFF7043);
+    dot->graphics().drawCircle(10, 10, 8);
+    auto text = side->add(std::make_shared<TextField>());
+    text->setText("100");
+    text->setX(30);
+    auto pic = std::make_shared<BitmapData>(12, 12, true, 0xFF26A69A);
+    auto bmp = side->add(std::make_shared<Bitmap>(pic));
+    bmp->setX(90);
+    auto veiled = side->add(std::make_shared<Shape>());
+    veiled->graphics().beginFill(0x5C6BC0);
+    veiled->graphics().drawRect(120, 0, 50, 40);
+    auto veil = t.stage_->add(std::make_shared<Shape>());  // the mask, a sibling of `side`
+    veil->graphics().beginFill(0xFFFFFF);
+    veil->graphics().drawRect(0, 0, 20, 20);
+    veil->setX(140);
+    veil->setY(140);
+    veiled->setMask(veil);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    std::shared_ptr<Shape> added;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"dot moved", [&] { dot->setX(dot->x() + 3.25); }},
+        {"text changed", [&] { text->setText("12345"); }},
+        {"picture changed in place", [&] { pic->fillRect(Rectangle(0, 0, 6, 6), 0xFFFFFFFF); }},
+        {"mask moved", [&] { veil->setX(150); }},
+        {"coloured", [&] { side->setColorTransform(ColorTransform(0.5, 1, 1, 1, 0, 40, 0)); }},
+        {"reordered", [&] { side->setChildIndex(dot.get(), side->numChildren() - 1); }},
+        {"hidden", [&] { bmp->setVisible(false); }},
+        {"shown", [&] { bmp->setVisible(true); }},
+        {"removed", [&] { side->removeChild(text.get()); }},
+        {"added",
+         [&] {
+             added = side->add(std::make_shared<Shape>());
+             added->graphics().beginFill(0xFFEE58);
+             added->graphics().drawRect(60, 30, 10, 10);
+         }},
+        {"inside the cached panel", [&] { t.box->setX(70); }},
+        {"panel faded", [&] { t.panel->setAlpha(0.5); }},
+        {"panel scaled", [&] { t.panel->setScaleX(0.8); }},
+    };
+    for (int i = 0; i < 3; ++i) t.frame();  // pictures made at the first scale settle
+    for (const auto& [what, change] : changes) {
+        change();
+        t.frame();
+        if (what == "dot moved") {
+            double area = 0;
+            for (const Rectangle& r : t.state_.damage) area += r.width * r.height;
+            EXPECT_LT(area, 0.1 * 200 * 200) << "a small change repaints a small part";
+        }
+        t.frame();  // what was first drawn directly at a new scale shows from its picture
+        Renderer::renderStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what;
+    }
+    cairo_surface_destroy(whole);
+}
+
 }  // namespace
