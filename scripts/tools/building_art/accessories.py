@@ -85,7 +85,6 @@ def dish(a):
     b.ellipse(foot[0], foot[1] - 1, 6, 2.2, P.shade(P.STEEL, 0.8))
     b.rect(20.5, 27, 3, 15, P.STEEL, P.OUTLINE, 0.8)
     b.rect(18.5, 25, 7, 4, P.shade(P.STEEL, 0.8), P.OUTLINE, 0.8)
-    c3 = (0.0, 0.0, 0.0)
     centre = (22, 19)
     R, e = 13, math.radians(28)
     cam = (-0.511, -0.511, 0.691)  # towards the viewer
@@ -98,8 +97,8 @@ def dish(a):
         n = (math.cos(e) * math.cos(az), math.cos(e) * math.sin(az), math.sin(e))
         e1 = (-math.sin(az), math.cos(az), 0)
         e2 = (-math.sin(e) * math.cos(az), -math.sin(e) * math.sin(az), math.cos(e))
-        rim = lambda r, d=0.0: [scr(tuple(c3[q] + r * (math.cos(2 * math.pi * j / 16) * e1[q] + math.sin(  # noqa: E731
-            2 * math.pi * j / 16) * e2[q]) + d * n[q] for q in range(3))) for j in range(16)]
+        rim = lambda r, d=0.0: [scr(tuple(r * (math.cos(2 * math.pi * j / 12) * e1[q] + math.sin(  # noqa: E731
+            2 * math.pi * j / 12) * e2[q]) + d * n[q] for q in range(3))) for j in range(12)]
         front = sum(n[q] * cam[q] for q in range(3)) > 0
         tip = scr(tuple(0.8 * R * n[q] for q in range(3)))
         arm = [scr(tuple(R * 0.95 * e2[q] for q in range(3))), tip, scr(tuple(-R * 0.95 * e2[q] for q in range(3)))]
@@ -120,5 +119,5 @@ ACCESSORIES = {
     "AC_1_7_SUB": (40, 46, 10, plaza_fountain),
     "AC_1_12_SUB": (24, 24, 20, warning_light),
     "AC_2_11_SUB": (96, 96, 40, car),
-    "AC_4_8_SUB": (44, 44, 30, dish),
+    "AC_4_8_SUB": (44, 44, 24, dish),
 }

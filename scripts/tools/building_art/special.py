@@ -276,19 +276,19 @@ def ferris_wheel(k):
         pts = ring(pl, r, 36)
         b.lines(pts + pts[:1], P.OUTLINE, lw + 1.4)
         b.lines(pts + pts[:1], A if r == R else P.shade(A, 1.3), lw)
-    colours = [A, "#F28C8C", "#7FB3E6", GOLD]
+    colours = [A, "#F28C8C", "#7FB3E6", GOLD, "#8FD39A"]
     for i, t, f in k.images():
         pl = wall(f, hu, hv, hh, "v")
-        th = math.pi / 4 * t
-        for j in range(4):
-            a = th + j * math.pi / 4
+        th = math.pi / 5 * t
+        for j in range(5):
+            a = th + j * math.pi / 5
             f.lines([pl(-R * math.cos(a), -R * math.sin(a)), pl(R * math.cos(a), R * math.sin(a))], "#B8C0C8", 1.1)
-        for j in range(8):
-            a = th + j * math.pi / 4
+        for j in range(10):
+            a = th + j * math.pi / 5
             x, y = pl(R * math.cos(a), R * math.sin(a))
             f.lines([(x, y), (x, y + 2)], P.OUTLINE, 1)
-            f.rect(x - 4.5, y + 2, 9, 8, colours[j % 4], P.OUTLINE, 0.9, radius=2.5)
-            f.rect(x - 3, y + 3.5, 6, 3, P.WINDOW)
+            f.rect(x - 5, y + 2, 10, 9, colours[j % 5], P.OUTLINE, 0.9, radius=2.5)
+            f.rect(x - 3.5, y + 3.5, 7, 3.5, P.WINDOW)
     frame(k.front, hu - 0.12)
     x, y = k.front.pt(hu - 0.12, hv, hh)
     k.front.circle(x, y, 4.5, P.shade(A, 0.8), True)
@@ -363,7 +363,7 @@ def shrine(k):
         x, y = blk.left.point(s, 26.5, 0.01)
         b.circle(x, y, 1.6, P.WHITE)
     ra, rb = curved_hip(b, u0, v0, u1, v1, h, 28, SLATE, inset=0.22, over=0.14, lift=5)
-    for (x, y), e in ((ra, 1), (rb, -1)):  # the crossed boards at the ridge ends
+    for x, y in (ra, rb):  # the crossed boards at the ridge ends
         b.lines([(x - 6, y - 10), (x + 3, y + 1)], "#4A3B30", 2.2)
         b.lines([(x + 6, y - 10), (x - 3, y + 1)], "#4A3B30", 2.2)
     for j in range(1, 4):
@@ -527,7 +527,7 @@ def amusement_park(k):
     for j in range(5):
         b.flat(-0.515, -0.9 + j * 0.38, -0.495, -0.75 + j * 0.38, 0.6, P.WHITE, None)
     b.tree(-0.2, 0.85, 0, 0.8)
-    b.tree(0.85, -0.1, 0, 0.7, leaf=P.LEAF_DARK)
+    b.tree(-0.1, -0.85, 0, 0.7, leaf=P.LEAF_DARK)
     # the coaster: a run along u with a loop and a hill, in the plane of a right wall
     tv = 0.62
     pl = wall(b, -0.3, tv, 0, "u")
@@ -565,8 +565,8 @@ def amusement_park(k):
             f.lines([(x, y), (x, yr + (R - 6) * P.SLOPE * math.sin(a) + 4)], GOLD_DARK, 1.2)
             hy = y - 10 - 3 * math.sin(2 * a)
             d = 1 if math.cos(a) < 0 else -1  # the way the horse faces as it goes round
-            f.poly([(x - 5 * d, hy), (x + 4 * d, hy), (x + 6 * d, hy - 5), (x + 4 * d, hy - 2), (x - 5 * d, hy + 3)],
-                   horse[j], True, lw=0.7)
+            f.poly([(x - 7 * d, hy), (x + 5 * d, hy), (x + 8 * d, hy - 7), (x + 5 * d, hy - 3), (x - 7 * d, hy + 4)],
+                   horse[j], True, lw=0.8)
     fr = k.front
     tip = fr.cone(cu, cv, 32, R + 4, 18, P.WHITE)
     for j in range(6):
@@ -577,7 +577,7 @@ def amusement_park(k):
     fr.lines([tip, (tip[0], tip[1] - 9)], P.OUTLINE, 1.2)
     fr.poly([(tip[0], tip[1] - 9), (tip[0] + 8, tip[1] - 7), (tip[0], tip[1] - 5)], VERMILION, None)
     for j, c in enumerate(("#FF6FA8", GOLD, "#8FD3FF")):  # balloons
-        x, y = fr.pt(-0.2, -0.75, 0)
+        x, y = fr.pt(-0.2, 0.3, 0)
         fr.lines([(x, y), (x - 4 + 4 * j, y - 26 + 2 * (j % 2))], "#6D6D6D", 0.6)
         fr.ellipse(x - 4 + 4 * j, y - 30 + 2 * (j % 2), 3.4, 4.2, c, P.OUTLINE, 0.6)
 
@@ -921,7 +921,7 @@ def floating_garden(k):
         dy = 3 * P.wave(t)
         f.use(sym, 0, dy)
         for j in range(2):  # little rocks afloat beside the island
-            bx, by = (x0 + 84 - 164 * j, y0 + 6 + 12 * j + 3.5 * P.wave(t, 1, 0.3 + 0.4 * j))
+            bx, by = (x0 + 80 - 160 * j, y0 + 10 + 12 * j + 3.5 * P.wave(t, 1, 0.3 + 0.4 * j))
             f.poly([(bx - 6, by), (bx + 6, by), (bx + 2, by + 9), (bx - 2, by + 7)], "#8A7460", True, lw=1)
             f.ellipse(bx, by, 6, 2.6, "#8CC96A")
         top = wy + dy
