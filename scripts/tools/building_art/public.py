@@ -175,7 +175,8 @@ def hospital(k):
     for u in (0.72,):
         x, y = b.pt(u, -0.73, 0)
         b.lines([(x, y), (x, y - 15)], "#9E9E9E", 1.5)
-    X.vehicle(b, 0.42, -0.72, 0.3, 0.2, P.WHITE, along="u", cab=P.WHITE, cab_at=(0.0, 0.35), cab_h=4, stripe=FIRE_RED)
+    X.vehicle(b, 0.38, -0.74, 0.36, 0.24, P.WHITE, along="u", h=9, cab=P.WHITE, cab_at=(0.0, 0.35), cab_h=5,
+              stripe=FIRE_RED)
     # the red cross on a white board on the roof
     sg = blk.right
     for s in (0.38, 0.62):
@@ -260,10 +261,16 @@ def fire_station(k):
             for y in (6, 12, 18):
                 b.lines([blk.right.point(s + 0.01, y), blk.right.point(s + 0.26, y)], P.shade(FIRE_RED, 0.65), 0.7)
     # the fire engine coming out of the open door
-    eng = X.vehicle(b, -0.2, -0.85, 0.6, 0.28, FIRE_RED, along="v", h=10, cab=FIRE_RED, cab_at=(0.0, 0.3), cab_h=6)
-    b.lines([b.pt(-0.18, -0.5, 12), b.pt(-0.18, -0.2, 12)], "#E0E0E0", 1.6)
-    b.lines([b.pt(0.06, -0.5, 12), b.pt(0.06, -0.2, 12)], "#E0E0E0", 1.6)
-    bx, by = b.pt(-0.06, -0.7, 16)
+    eu0, eu1 = -0.35, -0.09
+    X.vehicle(b, eu0, -0.88, 0.53, eu1 - eu0, FIRE_RED, along="v", h=10, cab=FIRE_RED, cab_at=(0.0, 0.3), cab_h=6)
+    # the ladder on its back: two rails and the rungs
+    rails = [[b.pt(u, -0.68, 11.5), b.pt(u, -0.36, 11.5)] for u in (eu0 + 0.05, eu1 - 0.05)]
+    for j in range(6):
+        v = -0.66 + j * 0.055
+        b.lines([b.pt(eu0 + 0.05, v, 11.5), b.pt(eu1 - 0.05, v, 11.5)], "#C8C8C8", 1)
+    for r in rails:
+        b.lines(r, "#E8E8E8", 1.6)
+    bx, by = b.pt((eu0 + eu1) / 2, -0.8, 16)
     b.rect(bx - 2.5, by - 2, 5, 3, "#7A1010")
     for i, t, f in k.images():
         a = 360 * t
@@ -351,10 +358,8 @@ def city_hall(k):
         b.rect(x0 - 3, y0 - h + 10, 6, h - 10, P.WHITE, P.OUTLINE, 0.7)
         b.rect(x0 + 0.5, y0 - h + 10, 2.5, h - 10, P.shade(P.WHITE, 0.82))
     blk.right.door(0.5, 0.12, 22, P.DOOR)
-    e = b.box(pu0 - 0.03, -0.38, pu1 + 0.03, v0, h - 8, h, P.WHITE)
-    a0, a1, ap = b.pt(pu0 - 0.03, -0.38, h), b.pt(pu1 + 0.03, -0.38, h), b.pt(0, -0.38, h + 14)
-    b.poly([a1, b.pt(pu1 + 0.03, v0, h), b.pt(0, v0, h + 14), ap], P.shade(k.accent, 0.85))
-    b.poly([a0, a1, ap], P.shade(P.WHITE, 0.9))
+    b.box(pu0 - 0.03, -0.38, pu1 + 0.03, v0, h - 8, h, P.WHITE)
+    b.gable(pu0 - 0.03, -0.38, pu1 + 0.03, v0, h, 14, k.accent, ridge="v", end=P.WHITE, over=0.02)
     for _, t, f in k.images():
         X.flag(f, top[0], top[1] + 1, t, k.accent, length=16, height=9, amp=2.5)
 
