@@ -83,19 +83,14 @@ def flutter_awning(face, s0, s1, h, drop, depth, colours, t, stripes=6, amp=2.0)
         w = P.wave(t, 1, -1.2 * (s - s0) / (s1 - s0))
         return face.point(s, h - drop - amp * w, depth + 0.015 * w)
 
-    pts = []
+    pts = [edge(s0 + (s1 - s0) * j / stripes) for j in range(stripes + 1)]
     for j in range(stripes):
         a = s0 + (s1 - s0) * j / stripes
         b = s0 + (s1 - s0) * (j + 1) / stripes
-        ea, eb = edge(a), edge(b)
-        pic.poly([face.point(a, h), face.point(b, h), eb, ea], face.tint(colours[j % len(colours)]), None)
-        # the valance: a short hanging strip under the front edge
-        pic.poly([ea, eb, (eb[0], eb[1] + 3), (ea[0], ea[1] + 3)], face.tint(P.shade(colours[j % len(colours)], 0.85)),
-                 None)
-        pts.append(ea)
-    pts.append(edge(s1))
-    outline = [face.point(s0, h), face.point(s1, h)] + [(x, y + 3) for x, y in pts[::-1]]
-    pic.poly(outline, "#FFFFFF", True, alpha=0)
+        pic.poly([face.point(a, h), face.point(b, h), pts[j + 1], pts[j]], face.tint(colours[j % len(colours)]), None)
+    # the valance: a hanging band along the front edge, in the first colour's shade
+    pic.lines([(x, y + 1.5) for x, y in pts], face.tint(P.shade(colours[0], 0.8)), 3)
+    pic.poly([face.point(s0, h), face.point(s1, h)] + [(x, y + 3) for x, y in pts[::-1]], "#FFFFFF", True, alpha=0)
 
 
 def ring_points(pic, u, v, h, rx, a0=0, a1=360, n=24):

@@ -149,9 +149,10 @@ def library(k):
             x, y = cx + r * math.cos(a), cy + 9 * math.sin(a) + 3 * j
             flap = 3.5 * P.wave(t, 3, ph)
             d = -1 if math.sin(a) > 0 else 1  # the way it flies
-            f.ellipse(x, y, 3.2, 1.8, grey)
-            f.circle(x + 3 * d, y - 1, 1.4, P.shade(grey, 0.8))
-            f.poly([(x - 1.5, y - 0.5), (x + 1.5, y - 0.5), (x - d * 1.5, y - 1 - flap)], P.shade(grey, 1.2), None)
+            f.ellipse(x, y, 4, 2.2, grey, P.OUTLINE, 0.6)
+            f.circle(x + 3.8 * d, y - 1.2, 1.7, P.shade(grey, 0.8))
+            f.poly([(x - 2.2, y - 0.5), (x + 2.2, y - 0.5), (x - d * 2, y - 1.5 - flap * 1.2)], P.shade(grey, 1.25),
+                   P.OUTLINE, 0.5)
 
 
 def hospital(k):
