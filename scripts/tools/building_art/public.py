@@ -58,7 +58,13 @@ def post_office(k):
     blk = b.box(u0, v0, u1, v1, 0, h, wall)
     blk.right.quad(0.08, 0.5, 4, 20, P.GLASS, P.OUTLINE)
     blk.right.door(0.74, 0.2, 20, P.shade(P.GLASS, 0.8))
-    blk.left.windows(2, 1, 5, 21, frame=P.OUTLINE)
+    blk.left.windows(2, 1, 5, 21, s0=0.06, s1=0.5, frame=P.OUTLINE)
+    # the post mark in a red disc on the left wall
+    x, y = blk.left.point(0.74, 16)
+    b.circle(x, y, 6.5, POST_RED, True)
+    b.lines([(x - 3.5, y - 3.5), (x + 3.5, y - 3.5)], P.WHITE, 1.4)
+    b.lines([(x - 3.5, y - 1), (x + 3.5, y - 1)], P.WHITE, 1.4)
+    b.lines([(x, y - 1), (x, y + 4)], P.WHITE, 1.4)
     blk.right.quad(0, 1, h - 4, h, k.accent)
     blk.left.quad(0, 1, h - 4, h, k.accent)
     # the red sign with the white post mark
