@@ -189,11 +189,11 @@ def hospital(k):
     for s in (0.38, 0.62):
         x, y = sg.point(s, h, -0.02)
         b.lines([(x, y), (x, y - 5)], P.OUTLINE, 1.5)
-    sg.sign(0.3, 0.7, h + 4, h + 30, P.WHITE, out=-0.02)
-    cross = [sg.quad_pts(0.45, 0.55, h + 7, h + 27, -0.03), sg.quad_pts(0.36, 0.64, h + 13.5, h + 20.5, -0.03)]
+    sg.sign(0.32, 0.68, h + 3, h + 25, P.WHITE, out=-0.02)
+    cross = [sg.quad_pts(0.455, 0.545, h + 5.5, h + 22.5, -0.03), sg.quad_pts(0.375, 0.625, h + 11, h + 17, -0.03)]
     for q in cross:
         b.poly(q, P.shade(FIRE_RED, 0.7), None)
-    cx, cy = sg.point(0.5, h + 17, -0.03)
+    cx, cy = sg.point(0.5, h + 14, -0.03)
     for i, t, f in k.images():
         # a ring of light spreads from the cross, which flares on every other image
         f.shape("circle", [cx, cy, 5 + 16 * t], None, "#FF4A4A", 2.2, line_alpha=0.9 - 0.6 * t)
@@ -214,12 +214,12 @@ def school(k):
     blk.right.quad(0, 1, h - 4, h, k.accent)
     blk.left.quad(0, 1, h - 4, h, k.accent)
     # the clock tower standing out of the middle of the front
-    t = b.box(0.05, 0.05, 0.32, 0.2, 0, h + 24, wall)
+    t = b.box(0.05, 0.05, 0.32, 0.2, 0, h + 32, wall)
     t.right.door(0.5, 0.4, 16, P.DOOR)
-    t.right.quad(0, 1, h + 20, h + 24, k.accent)
-    t.left.quad(0, 1, h + 20, h + 24, k.accent)
-    b.hip(0.05, 0.05, 0.32, 0.2, h + 24, 10, k.accent, over=0.03)
-    cx, cy = t.right.point(0.5, h + 10, 0.02)
+    t.right.quad(0, 1, h + 28, h + 32, k.accent)
+    t.left.quad(0, 1, h + 28, h + 32, k.accent)
+    b.hip(0.05, 0.05, 0.32, 0.2, h + 32, 10, k.accent, over=0.03)
+    cx, cy = t.right.point(0.5, h + 16, 0.02)
     b.circle(cx, cy, 6.5, P.WHITE, True)
     b.lines([(cx, cy), (cx, cy - 4.5)], "#333333", 1.2)
     b.lines([(cx, cy), (cx + 3, cy + 1.5)], "#333333", 1.2)

@@ -217,6 +217,8 @@ def convenience_store(k):
     blk.left.quad(0, 1, 21, 24, k.accent)
     blk.left.quad(0, 1, 26.5, 29, "#43A047")
     blk.left.windows(2, 1, 3, 18, s0=0.55, s1=0.95, fill="#FFF6CF")
+    for u in (0.1, 0.4):  # the cooling units on the roof
+        b.box(u, 0.45, u + 0.18, 0.62, h, h + 7, P.STEEL)
     # a car in the car park
     X.vehicle(b, 0.35, -0.75, 0.2, 0.34, "#5C8FD6", along="v", cab="#5C8FD6", cab_at=(0.25, 0.8))
     # the price sign on its pole at the car park's corner
