@@ -40,7 +40,7 @@ def police_box(k):
         b.circle(bx + dx, by - 3.5, 3.2, None, "#333333", 1)
     b.lines([(bx - 4, by - 3.5), (bx - 1, by - 8), (bx + 4, by - 3.5), (bx - 1, by - 3.5), (bx - 1, by - 8)],
             P.WHITE, 1.1)
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         # the lamp turns: two beams sweep round it while its glow fades and flares again
         X.glow(f, lx, ly, 3.6, 1 - t, "#FF2A2A", "#FFD6D6")
         for j in range(2):
@@ -78,7 +78,7 @@ def post_office(k):
     pu, pv = 0.1, -0.36
     px, py = b.pt(pu, pv, 0)
     slot = py - 16
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         y = slot - 22 + 20 * t  # its last images half into the slot on the top
         f.rect(px - 3.5, y - 2.5, 7, 5, P.WHITE, P.OUTLINE, 0.6)
         f.lines([(px - 3.5, y - 2.5), (px, y + 0.3), (px + 3.5, y - 2.5)], "#9E9E9E", 0.6)
@@ -131,15 +131,13 @@ def library(k):
     # the steps, the portico's floor and its columns
     b.flat(u0 - 0.02, -0.44, u1 + 0.02, v0, 1, P.shade(stone, 0.95))
     b.flat(u0 - 0.02, -0.36, u1 + 0.02, v0, 3.5, P.shade(stone, 1.05))
-    cols = []
     for j in range(4):
         cu = u0 + 0.07 + j * (u1 - u0 - 0.14) / 3
         x, y = b.pt(cu, -0.3, 3.5)
         b.rect(x - 2.6, y - h + 4, 5.2, h - 4, P.WHITE, P.OUTLINE, 0.7)
         b.rect(x + 0.5, y - h + 4, 2, h - 4, P.shade(P.WHITE, 0.82))
-        cols.append(x)
     # the entablature and the pediment in front, the book in it
-    e = b.box(u0 - 0.02, -0.34, u1 + 0.02, v0 + 0.02, h, h + 5, P.WHITE)
+    b.box(u0 - 0.02, -0.34, u1 + 0.02, v0 + 0.02, h, h + 5, P.WHITE)
     a0, a1, ap = b.pt(u0 - 0.02, -0.34, h + 5), b.pt(u1 + 0.02, -0.34, h + 5), b.pt(0, -0.34, h + 19)
     b.poly([b.pt(u0 - 0.02, v1, h + 5), b.pt(u0 - 0.02, -0.34, h + 5), ap, b.pt(0, v1, h + 19)], k.accent)
     b.poly([a1, b.pt(u1 + 0.02, v1, h + 5), b.pt(0, v1, h + 19), ap], P.shade(k.accent, 0.85))
@@ -232,7 +230,7 @@ def school(k):
     bx, by = b.pt(-0.3, -0.6, 0)
     b.circle(bx, by - 3, 3, P.WHITE, True)
     b.poly([(bx - 1, by - 4), (bx + 1, by - 4), (bx + 1.5, by - 2.5), (bx - 1.5, by - 2.5)], "#333333", None)
-    for j, tu in enumerate((-0.7, -0.45)):
+    for tu in (-0.7, -0.45):
         b.tree(tu, 0.6, 0, 0.9, leaf=P.LEAF)
     px, py = b.pt(-0.8, -0.2, 0)
     top = X.pole(b, px, py, 46)
@@ -279,7 +277,7 @@ def fire_station(k):
         b.lines(r, "#E8E8E8", 1.6)
     bx, by = b.pt((eu0 + eu1) / 2, -0.8, 16)
     b.rect(bx - 2.5, by - 2, 5, 3, "#7A1010")
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         a = 360 * t
         f.rays(bx, by - 1, 2, 13, a, 2, "#FF3B30", lw=3, squash=0.5)
         f.circle(bx, by - 1, 2.2, P.mix("#FF3B30", "#FFE0E0", 0.5 + 0.5 * math.cos(math.radians(a))))
@@ -321,7 +319,7 @@ def museum(k):
             [2 * math.pi * j / 20 for j in range(21)]]
     b.lines(ring, P.OUTLINE, 6)
     b.lines(ring, k.accent, 4)
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         # one glint slides up the glass roof, another circles the ring
         p = t
         gx, gy = pt(wu0 + (wu1 - wu0) * (0.2 + 0.6 * p), wv0 + (wv1 - wv0) * p, hf + (hb - hf) * p)
@@ -459,7 +457,7 @@ def airport(k):
             b.pt(pu - 0.45, pv, ph + 16)], blue)
     b.lines([b.pt(pu - 0.3, pv - 0.035, ph + 2.5), b.pt(pu + 0.3, pv - 0.035, ph + 2.5)], blue, 1.4)
     rx, ry = cab_x, cab_y - 7
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         a = 2 * math.pi * t
         dx, dy = 9 * math.cos(a), 9 * P.SLOPE * math.sin(a)
         f.lines([(rx - dx, ry - dy), (rx + dx, ry + dy)], "#4A4A4A", 2.4)
@@ -499,7 +497,7 @@ def space_centre(k):
     for du in (-0.09, 0.09):
         b.cylinder(ru + du, rv - du, 5, 10, 52, P.shade(white, 0.95))
         b.cone(ru + du, rv - du, 52, 5, 9, P.shade(white, 0.95))
-    x, y = b.cylinder(ru, rv, 9, 10, 108, white)
+    b.cylinder(ru, rv, 9, 10, 108, white)
     for y0, y1 in ((30, 36), (84, 90)):
         bx, by = b.pt(ru, rv, y0)
         b.poly([(bx - 9, by)] + P.arc(bx, by, 9, 9 * P.SLOPE, 180, 0, 10) + [(bx + 9, by - (y1 - y0))]
@@ -510,7 +508,7 @@ def space_centre(k):
         b.poly([(bx + sx * 8, by - 18), (bx + sx * 15, by - 2), (bx + sx * 15, by + 2), (bx + sx * 8, by - 2)],
                k.accent)
     px, py = b.pt(ru, rv, 4)
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         # clouds roll out to both sides of the pad and rise, growing and fading
         for j in range(5):  # five clouds: twelve images never show the same five
             p = (t + j / 5) % 1.0

@@ -231,7 +231,7 @@ def convenience_store(k):
     for j in range(3):
         b.rect(x - 9 + j * 7, y - 62, 4.5, 5, "#333333", radius=0.8)
     n = 8
-    for i, t, f in k.images():
+    for i, _, f in k.images():
         fr = blk.right.on(f)
         for j in range(n):
             x, y = fr.point(0.08 + j * 0.84 / (n - 1), 20)
@@ -337,7 +337,7 @@ def supermarket(k):
         trolley(b, -0.44, 0.08 + j * 0.07)
     # cars in the car park
     X.vehicle(b, -0.1, -0.93, 0.22, 0.28, "#E0E0E0", along="v", cab="#E0E0E0", cab_at=(0.25, 0.8))
-    for i, t, f in k.images():
+    for i, _, f in k.images():
         trolley(f, -0.8 + 0.5 * (i - 1) / k.n, -0.5 - 0.1 * (i - 1) / k.n, 1.5)
 
 
@@ -424,7 +424,7 @@ def shopping_mall(k):
         x, y = b.pt(u + 0.07, -0.82, 5)
         b.circle(x, y - 4, 5, P.LEAF, True)
     people = ["#E91E63", "#3F51B5", "#009688", "#FF9800"]
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         for j, c in enumerate(people):
             p = (t + j / 4 + 0.07 * j) % 1.0
             if j % 2:
@@ -512,7 +512,7 @@ def office(k):
         face.quad(0, 1, 0, 8, "#3C4F66")
     blk.left.door(0.5, 0.18, 8, P.shade(P.GLASS, 1.1))
     b.box(0.0, -0.55, 0.3, -0.25, h, h + 8, P.STEEL)
-    for i, t, f in k.images():
+    for _, t, f in k.images():
         for face, off in ((blk.left, 0.0), (blk.right, 0.4)):
             fc = face.on(f)
             p = ((t + off) % 1.0) * 1.6 - 0.4
@@ -550,9 +550,8 @@ def skyscraper(k):
     x, y = b.pt(uc, vc, 138)
     b.lines([(x, y), (x, y - 7)], "#6B6B6B", 1.6)
     ax, ay = x, y - 8
-    for i, t, f in k.images():
-        g = 1 - t
-        X.glow(f, ax, ay, 1.8, g, "#FF3B30", "#FFE0E0")
+    for _, t, f in k.images():
+        X.glow(f, ax, ay, 1.8, 1 - t, "#FF3B30", "#FFE0E0")
 
 
 KINDS = {1: greengrocer, 2: bakery, 3: cafe, 4: bookshop, 5: convenience_store, 6: restaurant, 7: supermarket,
