@@ -76,11 +76,13 @@ TEST_F(FieldShot, SmallFieldShowsGroundHouseAndBuildings) {
 
 // The full city drawn frame after frame (cached ground tiles, pictures resampled once per zoom,
 // each placed to the nearest pixel) looks like the city drawn afresh, at the widest, the normal and
-// the closest zoom.
+// the closest zoom. The bound is measured against the city drawn afresh half a pixel aside, so that it
+// holds however many edges the building art has.
 TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
     fillCity();
     cairo_surface_t* cached = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
     cairo_surface_t* plain = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    cairo_surface_t* aside = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
     for (double zoom : {0.6, 1.0, 3.0}) {
         holder->setScaleX(zoom);
         holder->setScaleY(zoom);
@@ -89,11 +91,16 @@ TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
         for (int i = 0; i < 3; ++i) rt::Renderer::renderStage(*stage_, cached);
         rt::Renderer::setReusePictures(false);
         rt::Renderer::renderStage(*stage_, plain);
+        holder->setX(holder->x() + 0.5);
+        holder->setY(holder->y() + 0.5);
+        rt::Renderer::renderStage(*stage_, aside);
         rt::Renderer::setReusePictures(true);
         const testsupport::ImageDiff d = testsupport::compareImages(cached, plain);
-        // What differs is where edges fall: at most half a pixel apart.
-        EXPECT_LT(d.meanChannel, 2.5) << "zoom " << zoom;
-        EXPECT_LT(d.shareOver32, 0.05) << "zoom " << zoom;
+        const testsupport::ImageDiff halfPixel = testsupport::compareImages(aside, plain);
+        // What differs is where edges fall: each picture moves by half a pixel at most, a quarter on
+        // average, so the city differs well less than the whole of it drawn half a pixel aside does.
+        EXPECT_LT(d.meanChannel, 0.75 * halfPixel.meanChannel) << "zoom " << zoom;
+        EXPECT_LT(d.shareOver32, 0.75 * halfPixel.shareOver32) << "zoom " << zoom;
         if (zoom == 0.6) {  // kept for a look, in the build tree
             cairo_surface_write_to_png(cached, "city_cached.png");
             cairo_surface_write_to_png(plain, "city_direct.png");
@@ -101,6 +108,7 @@ TEST_F(FieldShot, CachedCityLooksLikeTheDirectDrawingAtEveryZoom) {
     }
     cairo_surface_destroy(cached);
     cairo_surface_destroy(plain);
+    cairo_surface_destroy(aside);
 }
 
 // Frames of the full city drawn by their damage (a building flashing red, one nudged, one hidden and
