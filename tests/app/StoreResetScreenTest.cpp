@@ -34,10 +34,12 @@ protected:
             if (auto d = std::dynamic_pointer_cast<MfoAlertDialog>(app->getChildAt(i))) return d;
         return nullptr;
     }
-    /// The stage as the window shows it, as 0xRRGGBB pixels.
+    /// The stage as the window shows it, as 0xRRGGBB pixels. Drawn twice: the first drawing after a
+    /// change may still draw shapes directly while their cached pictures are made.
     std::vector<uint32_t> screen() {
         if (!surface_) surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
         stage_->setWindowSize(640, 960);
+        rt::Renderer::renderStage(*stage_, surface_);
         rt::Renderer::renderStage(*stage_, surface_);
         cairo_surface_flush(surface_);
         const unsigned char* d = cairo_image_surface_get_data(surface_);
