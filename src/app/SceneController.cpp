@@ -13,10 +13,12 @@
 #include "app/MainShori.h"
 #include "app/MyClickManager.h"
 #include "frameloft/core/Log.h"
+#include "frameloft/utility/Device.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Clock.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "services/MyOptIn.h"
 #include "sound/SoundMaster.h"
@@ -378,28 +380,49 @@ void SceneController::_active() {
 }
 
 void SceneController::blackObiDisplay() {
-    if (!MainShori::kuroobiFlg) return;
-    if (!obiCreated_) {
+    // The capped tall screens of the phones get their top and bottom bands; a screen of any other
+    // shape that shows more than the visible area (the desktop window) gets the bands it needs on
+    // every side, so the stage's overflow never shows.
+    rt::Stage& stage = main_.appStage();
+    const rt::Rectangle screen = stage.visibleRect();
+    const double left = -(main_.displayWidth - Main::stageWidth) / 2.0;
+    const double right = left + main_.displayWidth;
+    const int d = (main_.displayHeight - Main::stageHeight) / 2;
+    const double top = -d, bottom = Main::stageHeight + d;
+    constexpr double kSeen = 0.5;  // less than this of a unit beyond the area is no margin
+    const bool sides = screen.x < left - kSeen || screen.x + screen.width > right + kSeen;
+    const bool ends = screen.y < top - kSeen || screen.y + screen.height > bottom + kSeen;
+    if (!obiCreated_ && (MainShori::kuroobiFlg || sides || ends)) {
         obiCreated_ = 1;
-        const int d = (main_.displayHeight - Main::stageHeight) / 2;
-        // Each band overlaps the visible area by one unit and reaches past the whole extra margin
-        // of the screen (at least 150 units).
-        const double margin = std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2);
-        const double h = std::max(150.0, margin - d + 1);
         std::shared_ptr<rt::BitmapData> black = rt::ClipLibrary::current()->bitmap("KuroObi");
         if (!black) black = std::make_shared<rt::BitmapData>(50, 50, false, 0xFF000000);
-        obiTop_ = std::make_shared<rt::Bitmap>(black);
-        obiBottom_ = std::make_shared<rt::Bitmap>(black);
-        for (auto* band : {&obiTop_, &obiBottom_}) {
-            (*band)->setScaleX(640.0 / 50);
-            (*band)->setScaleY(h / 50);
-            (*band)->setX(0);
+        auto band = [&](double x, double y, double w, double h) {
+            auto b = std::make_shared<rt::Bitmap>(black);
+            b->setScaleX(w / 50);
+            b->setScaleY(h / 50);
+            b->setX(x);
+            b->setY(y);
+            return b;
+        };
+        // A desktop window can take any shape later: its bands reach far beyond the window of now.
+        const double reach = Device::isWindows() ? 2000 : 0;
+        // Top and bottom: the width of the visible area, each overlapping it by one unit and reaching
+        // past the whole extra margin of the screen (at least 150 units).
+        const double margin = std::max(std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2),
+                                       std::max(top - screen.y, screen.y + screen.height - bottom));
+        const double h = std::max({150.0, std::ceil(margin) - d + 1, reach});
+        obiTop_ = band(left, top - h + 1, main_.displayWidth, h);
+        obiBottom_ = band(left, bottom - 1, main_.displayWidth, h);
+        // Left and right: the whole height, edge to edge with the visible area.
+        if (sides || reach > 0) {
+            const double w = std::max(std::ceil(std::max(left - screen.x, screen.x + screen.width - right)), reach);
+            const double y = top - h + 1, height = bottom - top + 2 * h - 2;
+            obiLeft_ = band(left - w, y, w, height);
+            obiRight_ = band(right, y, w, height);
         }
-        obiTop_->setY(-d - h + 1);
-        obiBottom_->setY(Main::stageHeight + d - 1);
     }
-    main_.addChild(obiTop_);
-    main_.addChild(obiBottom_);
+    for (auto* b : {&obiTop_, &obiBottom_, &obiLeft_, &obiRight_})
+        if (*b) main_.addChild(*b);
 }
 
 const SceneClass* SceneController::getStartClass() const {
