@@ -406,17 +406,20 @@ void SceneController::blackObiDisplay() {
         };
         // A desktop window can take any shape later: its bands reach far beyond the window of now.
         const double reach = Device::isWindows() ? 2000 : 0;
-        // Top and bottom: the width of the visible area, each overlapping it by one unit and reaching
-        // past the whole extra margin of the screen (at least 150 units).
-        const double margin = std::max(std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2),
-                                       std::max(top - screen.y, screen.y + screen.height - bottom));
-        const double h = std::max({150.0, std::ceil(margin) - d + 1, reach});
-        obiTop_ = band(left, top - h + 1, main_.displayWidth, h);
-        obiBottom_ = band(left, bottom - 1, main_.displayWidth, h);
-        // Left and right: the whole height, edge to edge with the visible area.
+        // Top and bottom: the width of the visible area, reaching past the whole extra margin of the
+        // screen. The phones' bands are at least 150 units and overlap the area by one unit.
+        const double overlap = MainShori::kuroobiFlg ? 1 : 0;
+        const double extent =
+            std::max({std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2) - d,
+                      std::ceil(top - screen.y), std::ceil(screen.y + screen.height - bottom), reach});
+        const double h = std::max(MainShori::kuroobiFlg ? 150.0 : 0.0, extent + overlap);
+        obiTop_ = band(left, top - h + overlap, main_.displayWidth, h);
+        obiBottom_ = band(left, bottom - overlap, main_.displayWidth, h);
+        // Left and right: from the top band's top to the bottom band's bottom, edge to edge with the
+        // visible area.
         if (sides || reach > 0) {
-            const double w = std::max(std::ceil(std::max(left - screen.x, screen.x + screen.width - right)), reach);
-            const double y = top - h + 1, height = bottom - top + 2 * h - 2;
+            const double w = std::max({std::ceil(left - screen.x), std::ceil(screen.x + screen.width - right), reach});
+            const double y = top - h + overlap, height = bottom - top + 2 * (h - overlap);
             obiLeft_ = band(left - w, y, w, height);
             obiRight_ = band(right, y, w, height);
         }
