@@ -10,6 +10,7 @@
 
 #include "app/Main.h"
 #include "app/MainShori.h"
+#include "app/ProgramFixture.h"
 #include "app/SceneController.h"
 #include "frameloft/utility/Device.h"
 #include "menus/LvStatusMC.h"
@@ -23,20 +24,8 @@
 
 namespace {
 
-class ScreenShapesTest : public testsupport::TempDirTest {
+class ScreenShapesTest : public apptest::ProgramTest {
 protected:
-    ScreenShapesTest() {
-        ::setenv("POLKAMORE_DOMAIN", "127.0.0.1:9", 1);
-        city::SysUtil::setUrlOpener([](const std::string&) {});
-    }
-    ~ScreenShapesTest() override {
-        city::MyFileObject::resetRun();
-        rt::NativeApplication::instance().reset();
-        rt::DeviceProfile::setCurrent(rt::DeviceProfile::desktop());
-        city::Device::reset();
-        city::MainShori::chudanSystemFlg = false;
-        city::SysUtil::setUrlOpener({});
-    }
     /// Plays each screen shape of `device` headless to the game screen and checks what it shows.
     void playToTheGameScreen(rt::DeviceProfile::Kind device);
 };
