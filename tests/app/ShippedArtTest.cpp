@@ -179,19 +179,25 @@ TEST(ShippedArt, TheRankUpShowsTheHousesGroundOnlyWithTheHouse) {
 }
 
 // The grounds of the full screens cover the largest visible area of every device (720 units wide
-// on a tablet, 1110 tall on a tall phone, centred on the stage), so no sliver of what lies below
-// shows at an edge.
+// on a tablet, 1110 tall on a tall phone, centred on the stage), and the status bar, its shadow
+// and the footer span its width, so no sliver of what lies below shows at an edge.
 TEST(ShippedArt, FullScreenGroundsCoverEveryVisibleArea) {
     const rt::Rectangle largest{-40, -75, 720, 1110};
-    const std::pair<const char*, size_t> grounds[] = {{"GameSceneBackground", 0}, {"List_pop", 0}, {"TitleMovie", 0}};
+    const struct {
+        const char* symbol;
+        size_t layer;
+        bool fullHeight;
+    } grounds[] = {{"GameSceneBackground", 0, true}, {"List_pop", 0, true},       {"TitleMovie", 0, true},
+                   {"StatusIn", 0, false},           {"InterfaceOver", 0, false}, {"FooterDummy", 0, false}};
     auto art = rt::ClipLibrary::load();
-    for (const auto& [name, layer] : grounds) {
-        auto symbol = art->symbol(name);
-        ASSERT_TRUE(symbol && layer < symbol->layers.size()) << name;
-        const rt::Rectangle b = boxOf(symbol->layers[layer].shapes.at(0));
-        EXPECT_LE(b.x, largest.x) << name;
-        EXPECT_LE(b.y, largest.y) << name;
-        EXPECT_GE(b.x + b.width, largest.x + largest.width) << name;
-        EXPECT_GE(b.y + b.height, largest.y + largest.height) << name;
+    for (const auto& g : grounds) {
+        auto symbol = art->symbol(g.symbol);
+        ASSERT_TRUE(symbol && g.layer < symbol->layers.size()) << g.symbol;
+        const rt::Rectangle b = boxOf(symbol->layers[g.layer].shapes.at(0));
+        EXPECT_LE(b.x, largest.x) << g.symbol;
+        EXPECT_GE(b.x + b.width, largest.x + largest.width) << g.symbol;
+        if (!g.fullHeight) continue;
+        EXPECT_LE(b.y, largest.y) << g.symbol;
+        EXPECT_GE(b.y + b.height, largest.y + largest.height) << g.symbol;
     }
 }
