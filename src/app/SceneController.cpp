@@ -380,9 +380,9 @@ void SceneController::_active() {
 }
 
 void SceneController::blackObiDisplay() {
-    // The capped tall screens of the phones get their top and bottom bands; a screen of any other
-    // shape that shows more than the visible area (the desktop window) gets the bands it needs on
-    // every side, so the stage's overflow never shows.
+    // The capped tall screens of the phones get their top and bottom bands; a screen that shows more
+    // than the visible area, and the desktop window, get bands on every side, so the stage's overflow
+    // never shows.
     rt::Stage& stage = main_.appStage();
     const rt::Rectangle screen = stage.visibleRect();
     const double left = -(main_.displayWidth - Main::stageWidth) / 2.0;
@@ -392,7 +392,9 @@ void SceneController::blackObiDisplay() {
     constexpr double kSeen = 0.5;  // less than this of a unit beyond the area is no margin
     const bool sides = screen.x < left - kSeen || screen.x + screen.width > right + kSeen;
     const bool ends = screen.y < top - kSeen || screen.y + screen.height > bottom + kSeen;
-    if (!obiCreated_ && (MainShori::kuroobiFlg || sides || ends)) {
+    // A desktop window can take any shape at any time: it has its bands from the start.
+    const bool anyShape = Device::isWindows();
+    if (!obiCreated_ && (MainShori::kuroobiFlg || sides || ends || anyShape)) {
         obiCreated_ = 1;
         std::shared_ptr<rt::BitmapData> black = rt::ClipLibrary::current()->bitmap("KuroObi");
         if (!black) black = std::make_shared<rt::BitmapData>(50, 50, false, 0xFF000000);
@@ -404,8 +406,8 @@ void SceneController::blackObiDisplay() {
             b->setY(y);
             return b;
         };
-        // A desktop window can take any shape later: its bands reach far beyond the window of now.
-        const double reach = Device::isWindows() ? 2000 : 0;
+        // Those bands reach far beyond the window of now.
+        const double reach = anyShape ? 2000 : 0;
         // Top and bottom: the width of the visible area, reaching past the whole extra margin of the
         // screen. The phones' bands are at least 150 units and overlap the area by one unit.
         const double overlap = MainShori::kuroobiFlg ? 1 : 0;
