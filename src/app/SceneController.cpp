@@ -13,10 +13,12 @@
 #include "app/MainShori.h"
 #include "app/MyClickManager.h"
 #include "frameloft/core/Log.h"
+#include "frameloft/utility/Device.h"
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Clock.h"
+#include "runtime/Stage.h"
 #include "runtime/TextField.h"
 #include "services/MyOptIn.h"
 #include "sound/SoundMaster.h"
@@ -378,28 +380,54 @@ void SceneController::_active() {
 }
 
 void SceneController::blackObiDisplay() {
-    if (!MainShori::kuroobiFlg) return;
-    if (!obiCreated_) {
+    // The capped tall screens of the phones get their top and bottom bands; a screen that shows more
+    // than the visible area, and the desktop window, get bands on every side, so the stage's overflow
+    // never shows.
+    rt::Stage& stage = main_.appStage();
+    const rt::Rectangle screen = stage.visibleRect();
+    const double left = -(main_.displayWidth - Main::stageWidth) / 2.0;
+    const double right = left + main_.displayWidth;
+    const int d = (main_.displayHeight - Main::stageHeight) / 2;
+    const double top = -d, bottom = Main::stageHeight + d;
+    constexpr double kSeen = 0.5;  // less than this of a unit beyond the area is no margin
+    const bool sides = screen.x < left - kSeen || screen.x + screen.width > right + kSeen;
+    const bool ends = screen.y < top - kSeen || screen.y + screen.height > bottom + kSeen;
+    // A desktop window can take any shape at any time: it has its bands from the start.
+    const bool anyShape = Device::isWindows();
+    if (!obiCreated_ && (MainShori::kuroobiFlg || sides || ends || anyShape)) {
         obiCreated_ = 1;
-        const int d = (main_.displayHeight - Main::stageHeight) / 2;
-        // Each band overlaps the visible area by one unit and reaches past the whole extra margin
-        // of the screen (at least 150 units).
-        const double margin = std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2);
-        const double h = std::max(150.0, margin - d + 1);
         std::shared_ptr<rt::BitmapData> black = rt::ClipLibrary::current()->bitmap("KuroObi");
         if (!black) black = std::make_shared<rt::BitmapData>(50, 50, false, 0xFF000000);
-        obiTop_ = std::make_shared<rt::Bitmap>(black);
-        obiBottom_ = std::make_shared<rt::Bitmap>(black);
-        for (auto* band : {&obiTop_, &obiBottom_}) {
-            (*band)->setScaleX(640.0 / 50);
-            (*band)->setScaleY(h / 50);
-            (*band)->setX(0);
+        auto band = [&](double x, double y, double w, double h) {
+            auto b = std::make_shared<rt::Bitmap>(black);
+            b->setScaleX(w / 50);
+            b->setScaleY(h / 50);
+            b->setX(x);
+            b->setY(y);
+            return b;
+        };
+        // Those bands reach far beyond the window of now.
+        const double reach = anyShape ? 2000 : 0;
+        // Top and bottom: the width of the visible area, reaching past the whole extra margin of the
+        // screen. The phones' bands are at least 150 units and overlap the area by one unit.
+        const double overlap = MainShori::kuroobiFlg ? 1 : 0;
+        const double extent =
+            std::max({std::ceil((MainShori::originalDisplayHeight - Main::stageHeight) / 2) - d,
+                      std::ceil(top - screen.y), std::ceil(screen.y + screen.height - bottom), reach});
+        const double h = std::max(MainShori::kuroobiFlg ? 150.0 : 0.0, extent + overlap);
+        obiTop_ = band(left, top - h + overlap, main_.displayWidth, h);
+        obiBottom_ = band(left, bottom - overlap, main_.displayWidth, h);
+        // Left and right: from the top band's top to the bottom band's bottom, edge to edge with the
+        // visible area.
+        if (sides || reach > 0) {
+            const double w = std::max({std::ceil(left - screen.x), std::ceil(screen.x + screen.width - right), reach});
+            const double y = top - h + overlap, height = bottom - top + 2 * (h - overlap);
+            obiLeft_ = band(left - w, y, w, height);
+            obiRight_ = band(right, y, w, height);
         }
-        obiTop_->setY(-d - h + 1);
-        obiBottom_->setY(Main::stageHeight + d - 1);
     }
-    main_.addChild(obiTop_);
-    main_.addChild(obiBottom_);
+    for (auto* b : {&obiTop_, &obiBottom_, &obiLeft_, &obiRight_})
+        if (*b) main_.addChild(*b);
 }
 
 const SceneClass* SceneController::getStartClass() const {

@@ -58,7 +58,8 @@ public:
     void _chudan();
     /// Resumes the scene paused by `_chudan`.
     void _active();
-    /// Draws the black bands when needed and raises them above everything.
+    /// Draws the black bands when needed (capped tall screens, and any screen that shows more than the
+    /// visible area) and raises them above everything.
     void blackObiDisplay();
 
     /// The current class once started, else nullptr.
@@ -98,9 +99,12 @@ public:
     /// Write trace lines.
     bool USE_TRACE_FLG = false;
 
-    /// The two black bands (empty until first drawn; tests).
+    /// The black bands (empty until first drawn; the side bands only where the screen is wider than
+    /// the visible area; tests).
     const std::shared_ptr<rt::Bitmap>& topBand() const { return obiTop_; }
     const std::shared_ptr<rt::Bitmap>& bottomBand() const { return obiBottom_; }
+    const std::shared_ptr<rt::Bitmap>& leftBand() const { return obiLeft_; }
+    const std::shared_ptr<rt::Bitmap>& rightBand() const { return obiRight_; }
     /// True while a scene change sequence runs (tests).
     bool isChanging() const { return changeStepId_ != 0; }
     /// The debug mode's frame-rate and memory overlay (empty until `set_debug_on`; tests).
@@ -155,7 +159,7 @@ private:
     int waitState_ = 0;
     int waitCnt_ = 0;
 
-    std::shared_ptr<rt::Bitmap> obiTop_, obiBottom_;
+    std::shared_ptr<rt::Bitmap> obiTop_, obiBottom_, obiLeft_, obiRight_;
     int obiCreated_ = 0;
     bool debugMode_ = false;
     std::shared_ptr<rt::TextField> debugOverlay_;

@@ -342,15 +342,24 @@ std::optional<ClipSymbol::Layer> layer(const Json& j, const ClipStyle& style, co
         at.error("\"to\" lies before \"from\"");
         l.to = l.from;
     }
+    // The layer's own transform is where the element starts: the first key takes every member it
+    // leaves out from the layer, and the later keys carry them on. Without keys it is the only key.
+    ClipSymbol::Key own = key(j, at);
+    own.frame = l.from;
+    own.ease = nullptr;
     if (auto keys = j.find("keys"); keys != j.end() && keys->is_array() && !keys->empty()) {
         for (const auto& k : *keys)
             if (k.is_object()) l.keys.push_back(key(k, at));
         std::stable_sort(l.keys.begin(), l.keys.end(), [](const auto& a, const auto& b) { return a.frame < b.frame; });
     }
     if (l.keys.empty()) {
-        l.keys.push_back(key(j, at));
-        l.keys.back().frame = l.from;
-        l.keys.back().ease = nullptr;
+        l.keys.push_back(own);
+    } else {
+        ClipSymbol::Key& first = l.keys.front();
+        for (auto member : {&ClipSymbol::Key::x, &ClipSymbol::Key::y, &ClipSymbol::Key::scaleX,
+                            &ClipSymbol::Key::scaleY, &ClipSymbol::Key::rotation, &ClipSymbol::Key::alpha})
+            if (!(first.*member)) first.*member = own.*member;
+        if (!first.visible) first.visible = own.visible;
     }
     l.mouseEnabled = boolean(j, "mouseEnabled");
     l.mouseChildren = boolean(j, "mouseChildren");

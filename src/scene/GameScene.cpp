@@ -135,6 +135,7 @@ GameScene::GameScene() : rt::MovieClip(sceneArt()) {
                        &footer, &tel_btn, &list_btn, &newsMC})
         (*down)->setY((*down)->y() + half);
     if (lvStatusMC) lvStatusMC->setY(lvStatusMC->y() - half);
+    interface_over->setY(interface_over->y() - half);  // the status bar's shadow goes with it
     footer_dummy->setY(footer_dummy->y() + half);
     toCacheAsBitmap(*footer_dummy);
     fes_standby_btn->gotoAndStop(fes_standby_btn->totalFrames());

@@ -116,7 +116,8 @@ bool GameScene::MODE_FIELD_LOOP() {
     } else {
         myField->toExistLight();
     }
-    if (viewCategolyFlg == 0 && writingFlg == 0 && haichiMC && haichiMC->visible()) hideAndStop(haichiMC);
+    const bool moving = idouTargetX != 0 && idouTargetY != 0;
+    if (viewCategolyFlg == 0 && writingFlg == 0 && !moving && haichiMC && haichiMC->visible()) hideAndStop(haichiMC);
     if (telTapFlg == 2) {
         playSE(SoundMaster::SE_RECEIVE);
         if (tel_btn)
@@ -296,6 +297,10 @@ bool GameScene::CELL_MENU_LOOP() {
         toCellMenuClose();
         myField->setIdouTargetObject(idouTargetY, idouTargetX);
         myField->reloadViewFieldData(true);
+        // The guide asks for the destination while the move lasts.
+        showAndPlay(haichiMC);
+        if (auto in = std::dynamic_pointer_cast<rt::MovieClip>(haichiMC->findChild("_in")))
+            if (in->frameOfLabel("moveFrame") != 0) in->gotoAndStop("moveFrame");
         return true;
     }
     if (cell_menu->nextX != 0 && cell_menu->nextY != 0) {

@@ -49,6 +49,9 @@ public:
 
     /// Persists `data`; true when it was written. The contract writes nothing and answers false.
     virtual bool flush();
+    /// True when the transfer operations below talk to the app server and answer; the contract's
+    /// (and the file store's) do nothing and never answer.
+    virtual bool transfersSaves() const { return false; }
     /// Withdraws an uploaded save; the contract never calls `res_func`.
     virtual void sendSaveCan(const std::string& savekey, const std::string& rand_id, OkResult res_func);
     /// Uploads the save; the contract never calls `res_func`.

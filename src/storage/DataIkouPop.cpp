@@ -169,6 +169,10 @@ void DataIkouPop::_sendBtn() {
     so->data["savekey"] = "";
     so->data["rand_id"] = "";
     so->flush();
+    if (!so->transfersSaves()) {  // a store that never answers: the send fails at once
+        send_res(0, "", "");
+        return;
+    }
     const rt::LifeToken token = life_.token();
     so->sendSaveData([this, token](int ok, const std::string& key, const std::string& code) {
         if (rt::alive(token)) send_res(ok, key, code);
@@ -179,6 +183,12 @@ void DataIkouPop::_canBtn() {
     setShown("tushinchu", true);
     auto so = mainStore();
     if (!so) return;
+    if (!so->transfersSaves()) {
+        // Nothing of a store that cannot send waits on the server: the withdrawal is done at once,
+        // which clears the stale mark and leads to the send panel and its close button.
+        send_cancel_res(1);
+        return;
+    }
     const rt::LifeToken token = life_.token();
     so->sendSaveCan(stored("savekey"), stored("rand_id"), [this, token](int ok) {
         if (rt::alive(token)) send_cancel_res(ok);
@@ -203,6 +213,10 @@ void DataIkouPop::_jusinBtn() {
     setShown("tushinchu", true);
     auto so = mainStore();
     if (!so) return;
+    if (!so->transfersSaves()) {  // a store that never answers: the receive fails at once
+        send_get_res(0);
+        return;
+    }
     const rt::LifeToken token = life_.token();
     so->getSaveData(key, code, [this, token](int ok) {
         if (rt::alive(token)) send_get_res(ok);

@@ -54,6 +54,8 @@ public:
     /// The values as the table holds them: the base of the next diff.
     const rt::Value& dataLast() const { return dataLast_; }
 
+    /// The SQL-backed store moves saves through the app server.
+    bool transfersSaves() const override { return true; }
     /// Uploads the database; `res_func` gets 1 with the save key and the check code, or 0.
     void sendSaveData(SendResult res_func) override;
     /// Withdraws an upload; `res_func` gets 1 or 0.

@@ -6,6 +6,7 @@
 
 #include "app/Main.h"
 #include "app/MainShori.h"
+#include "app/ProgramFixture.h"
 #include "app/SceneController.h"
 #include "app/TitleScene.h"
 #include "frameloft/utility/Device.h"
@@ -21,23 +22,7 @@
 namespace {
 
 /// The program as `polkamore --headless` runs it: the player's virtual clock and scripted input.
-class ProgramRunTest : public testsupport::TempDirTest {
-protected:
-    ProgramRunTest() {
-        ::setenv("POLKAMORE_DOMAIN", "127.0.0.1:9", 1);
-        city::SysUtil::setUrlOpener([](const std::string&) {});
-        city::MyFileObject::resetRun();
-        rt::NativeApplication::instance().reset();
-    }
-    ~ProgramRunTest() override {
-        city::MyFileObject::resetRun();
-        rt::NativeApplication::instance().reset();
-        rt::DeviceProfile::setCurrent(rt::DeviceProfile::desktop());
-        city::Device::reset();
-        city::MainShori::chudanSystemFlg = false;
-        city::SysUtil::setUrlOpener({});
-    }
-};
+class ProgramRunTest : public apptest::ProgramTest {};
 
 }  // namespace
 

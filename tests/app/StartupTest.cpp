@@ -145,6 +145,24 @@ TEST_F(AppTest, BlackBandsCoverTheWholeMarginOfVeryTallScreens) {
     EXPECT_GT(app->getChildIndex(top.get()), std::max(scene, overlay));
 }
 
+TEST_F(AppTest, TheDesktopWindowIsBandedOnEverySideForAnyShapeItTakesLater) {
+    start(rt::DeviceProfile::desktop(640, 960));  // a 2:3 window: nothing beyond the stage yet
+    const auto& c = *app->sceneController;
+    ASSERT_TRUE(c.topBand() && c.bottomBand() && c.leftBand() && c.rightBand());
+    auto box = [&](const std::shared_ptr<rt::Bitmap>& b) { return b->getBounds(app.get()); };
+    // Edge to edge with the stage, each reaching far beyond it.
+    EXPECT_DOUBLE_EQ(box(c.topBand()).bottom(), 0);
+    EXPECT_LE(box(c.topBand()).top(), -1000);
+    EXPECT_DOUBLE_EQ(box(c.bottomBand()).top(), 960);
+    EXPECT_GE(box(c.bottomBand()).bottom(), 1960);
+    EXPECT_DOUBLE_EQ(box(c.leftBand()).right(), 0);
+    EXPECT_LE(box(c.leftBand()).left(), -1000);
+    EXPECT_DOUBLE_EQ(box(c.rightBand()).left(), 640);
+    EXPECT_GE(box(c.rightBand()).right(), 1640);
+    EXPECT_LE(box(c.leftBand()).top(), -1000);
+    EXPECT_GE(box(c.leftBand()).bottom(), 1960);
+}
+
 TEST_F(AppTest, TheDesktopBuildShowsTheStageWhateverTheWindow) {
     stage_->setWindowSize(1600, 900);
     start(rt::DeviceProfile::desktop(1920, 1080));

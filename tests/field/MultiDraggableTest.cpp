@@ -255,6 +255,20 @@ TEST_F(PanTest, TheEndStepGlidesTheFieldBackToCoverOrStayInsideTheView) {
     }
 }
 
+TEST_F(PanTest, WhatStandsOutOfTheMeasuredFieldForAWhileDoesNotPullItsTopEdgeUp) {
+    make(400, 300, 100, 700);
+    // An effect rises far above the field after it was measured (a construction or a balloon):
+    // the field is still the small one, kept inside the view by its bottom edge.
+    auto effect = std::make_shared<rt::Sprite>();
+    effect->graphics().beginFill(0xFFFFFF);
+    effect->graphics().drawRect(150, -800, 100, 800);
+    effect->graphics().endFill();
+    field_->addChild(effect);
+    tap();
+    step();
+    expectGlideTo({100, 660});
+}
+
 TEST_F(PanTest, APinchScalesAboutTheMidpointOfItsStartPoints) {
     make(2000, 2000, -680, -520);  // (1000, 1000) of the field shows at (320, 480)
     input_.touchDown(1, 200, 480);

@@ -16,7 +16,8 @@ namespace {
 using rt::MovieClip;
 
 // Timeline test art: "Dialog" opens on 1..5 (stop), closes from "closeFrame" 6 to 10 (stop, hide);
-// "Strip" has children on some frames only and a tweened child; "Loop" is a three-frame nested loop.
+// "Strip" has children on some frames only and a tweened child; "Grower" a keyed child placed on
+// its layer; "Loop" is a three-frame nested loop.
 const char* kArt = R"({
   "symbols": {
     "Dialog": {
@@ -36,6 +37,8 @@ const char* kArt = R"({
         {"name": "still", "shapes": [{"circle": [0, 0, 5]}], "x": 7}
       ]
     },
+    "Grower": {"layers": [{"name": "grower", "shapes": [{"circle": [0, 0, 5]}], "x": 20, "y": -30,
+         "keys": [{"frame": 1, "scale": 0.5, "tween": true}, {"frame": 5, "scale": 1, "y": -10}]}]},
     "Loop": {"frames": 3, "layers": [{"name": "dot", "shapes": [{"circle": [0, 0, 2]}]}]},
     "Chain": {
       "frames": 4,
@@ -181,6 +184,18 @@ TEST_F(MovieClipTest, KeyFramesInterpolateAndCodeChangesStay) {
     EXPECT_DOUBLE_EQ(mover->x(), 100);
     EXPECT_DOUBLE_EQ(mover->alpha(), 0.5);
     EXPECT_DOUBLE_EQ(still->x(), 50);
+}
+
+TEST_F(MovieClipTest, KeysStartFromTheLayersOwnTransform) {
+    auto clip = lib->create("Grower");
+    auto grower = clip->child("grower");
+    EXPECT_DOUBLE_EQ(grower->x(), 20);
+    EXPECT_DOUBLE_EQ(grower->y(), -30);
+    EXPECT_DOUBLE_EQ(grower->scaleX(), 0.5);
+    clip->gotoAndStop(3);
+    EXPECT_DOUBLE_EQ(grower->x(), 20);
+    EXPECT_DOUBLE_EQ(grower->y(), -20);
+    EXPECT_DOUBLE_EQ(grower->scaleY(), 0.75);
 }
 
 TEST_F(MovieClipTest, NestedTimelinesAndDeclaredActionsOnOthers) {

@@ -35,6 +35,8 @@ TEST_F(GameSceneCameraTest, TheFirstAirshipComesAfter980To999FieldStepsAndCrosse
     const auto& ship = game->airship1StartFlg == 1 ? game->airship1 : game->airship2;
     ASSERT_TRUE(ship);
     EXPECT_EQ(ship->parent(), game->haikei.get());
+    EXPECT_GT(game->haikei->getChildIndex(ship.get()), game->haikei->getChildIndex(game->myField.get()))
+        << "the ship flies over the city";
     EXPECT_EQ(ship->x(), 1000);
     EXPECT_EQ(ship->y(), 300);
     int crossing = 0;

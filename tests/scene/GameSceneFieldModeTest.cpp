@@ -191,6 +191,11 @@ TEST_F(GameSceneFieldModeTest, AMoveEndsWhenTheFieldIsLeftOrItsBuildingDemolishe
         EXPECT_EQ(game->idouTargetY, row());
         EXPECT_TRUE(game->myField->isIdouStandby());
         EXPECT_EQ(game->cell_menu->startFlg, 0);
+        // The guide asks for the destination.
+        EXPECT_TRUE(game->haichiMC->visible());
+        EXPECT_EQ(game->haichiMC->clip("_in")->currentLabel(), "moveFrame");
+        fieldStep();
+        EXPECT_TRUE(game->haichiMC->visible()) << "it stays while the move lasts";
     };
     const auto expectEnded = [&] {
         EXPECT_EQ(game->idouTargetX, 0);
@@ -216,6 +221,9 @@ TEST_F(GameSceneFieldModeTest, AMoveEndsWhenTheFieldIsLeftOrItsBuildingDemolishe
     game->list_pop->destructFlg = 1;
     EXPECT_TRUE(game->MODE_LIST_LOOP());
     expectEnded();
+    game->MODE = GameScene::MODE_FIELD;
+    fieldStep();
+    EXPECT_FALSE(game->haichiMC->visible()) << "the guide goes with the move";
 }
 
 TEST_F(GameSceneFieldModeTest, OnlyAFinishedTicketVideoLatchesThePayout) {

@@ -22,6 +22,7 @@ namespace {
 class FakeMainStore : public city::BaseSharedObject {
 public:
     FakeMainStore() { data = Value::object(); }
+    bool transfersSaves() const override { return answers; }
     bool flush() override {
         ++flushes;
         return true;
@@ -35,6 +36,7 @@ public:
         getCodes = k + "/" + c;
         get = std::move(f);
     }
+    bool answers = true;  ///< false: a store whose transfer never answers (the file store)
     int flushes = 0;
     SendResult send;
     OkResult cancel, get;
@@ -209,4 +211,38 @@ TEST_F(DataIkouPopTest, ReceiveChecksTheCodesBeforeAskingTheServer) {
     DataIkouPop::show();
     EXPECT_EQ(visiblePanels(), Panels{"jusin2_in"});
     EXPECT_EQ(host.clicks.size(), 13u);
+}
+
+TEST_F(DataIkouPopTest, AStoreThatNeverAnswersLeavesNoPageBusyAndTheSentPageGoes) {
+    // A file store (the desktop build's) holding a sent mark from elsewhere: its transfer
+    // operations never answer, so the dialog answers for it.
+    host.store->answers = false;
+    host.store->data["dataikou"] = 1;
+    host.store->data["savekey"] = "Ab3dEf7H";
+    host.store->data["rand_id"] = "9z8Y";
+    DataIkouPop::show();
+    auto& d = *DataIkouPop::instance();
+    EXPECT_EQ(visiblePanels(), Panels{"sousin2_in"});
+
+    d._canBtn();  // nothing waits on the server: withdrawn at once, on to the send panel
+    EXPECT_FALSE(host.store->cancel);
+    EXPECT_EQ(visiblePanels(), Panels{"sousin_in"});
+    EXPECT_EQ(host.store->data["dataikou"], Value(0));
+    d._sendBtn();
+    EXPECT_FALSE(host.store->send);
+    EXPECT_EQ(visiblePanels(), Panels{"sousin_in"});
+    EXPECT_TRUE(shown("sousin_in.ng_mc"));
+    EXPECT_EQ(host.store->data["dataikou"], Value(0));
+    d._closeBtn();
+    EXPECT_FALSE(DataIkouPop::isShown());
+
+    DataIkouPop::show();  // as a scene change would, were the mark still set: the start panel now
+    EXPECT_EQ(visiblePanels(), Panels{"top_in"});
+    d._torikomuBtn();
+    mc().textField("jusin_in.input_mc.savekey_txt")->setText("Ab3dEf7H");
+    mc().textField("jusin_in.input_mc.rand_id_txt")->setText("9z8Y");
+    d._jusinBtn();
+    EXPECT_FALSE(host.store->get);
+    EXPECT_EQ(visiblePanels(), Panels{"jusin_in"});
+    EXPECT_TRUE(shown("jusin_in.ng_mc"));
 }

@@ -364,7 +364,9 @@ void MultiDraggable::limitCheck(rt::DisplayObject& target, double mx, double my)
     const double bottom = y + OBJECT_RECT.bottom() * target.scaleY();
 
     // Wider (taller) than the view: cover it, the left (top) edge winning; otherwise stay inside it,
-    // the right (bottom) edge winning.
+    // the right (bottom) edge winning. The size is that of the measured rectangle, the same one the
+    // edges come from: effects and ghosts standing out of the field for a while must not turn
+    // "stay inside" into "cover" and pull a small field's top edge up to the view's top.
     auto correct = [](double& m, double lo, double hi, double minV, double maxV, bool cover) {
         if (cover) {
             if (hi + m < maxV) m += maxV - (hi + m);
@@ -374,8 +376,8 @@ void MultiDraggable::limitCheck(rt::DisplayObject& target, double mx, double my)
             if (hi + m > maxV) m += maxV - (hi + m);
         }
     };
-    correct(mx, left, right, VIEW_STAGE_MIN_X, VIEW_STAGE_MAX_X, target.width() > VIEW_STAGE_MAX_X - VIEW_STAGE_MIN_X);
-    correct(my, top, bottom, VIEW_STAGE_MIN_Y, VIEW_STAGE_MAX_Y, target.height() > VIEW_STAGE_MAX_Y - VIEW_STAGE_MIN_Y);
+    correct(mx, left, right, VIEW_STAGE_MIN_X, VIEW_STAGE_MAX_X, right - left > VIEW_STAGE_MAX_X - VIEW_STAGE_MIN_X);
+    correct(my, top, bottom, VIEW_STAGE_MIN_Y, VIEW_STAGE_MAX_Y, bottom - top > VIEW_STAGE_MAX_Y - VIEW_STAGE_MIN_Y);
     if (mx == 0 && my == 0) return;
     for (int i = 1; i <= kGlideSteps; ++i) {
         const double k = easeCircOut(i, 0, 1, kGlideSteps);
