@@ -228,14 +228,8 @@ class Pic:
     def hip(self, u0, v0, u1, v1, h, rise, fill, inset=None, over=0.05):
         """A hipped roof: four slopes up to a ridge `inset` cells in from the short ends (a pyramid
         when the inset reaches the middle)."""
-        u0, v0, u1, v1 = u0 - over, v0 - over, u1 + over, v1 + over
+        (u0, v0, u1, v1), a, b = hip_ridge(u0, v0, u1, v1, inset, over)
         du, dv = u1 - u0, v1 - v0
-        if inset is None:
-            inset = min(du, dv) / 2
-        if du >= dv:
-            a, b = (u0 + inset, (v0 + v1) / 2), (u1 - inset, (v0 + v1) / 2)
-        else:
-            a, b = ((u0 + u1) / 2, v0 + inset), ((u0 + u1) / 2, v1 - inset)
         A, B = self.pt(a[0], a[1], h + rise), self.pt(b[0], b[1], h + rise)
         c00, c10, c11, c01 = self.pt(u0, v0, h), self.pt(u1, v0, h), self.pt(u1, v1, h), self.pt(u0, v1, h)
         if du >= dv:
@@ -326,6 +320,17 @@ class Pic:
             self.lines([(x + r_in * math.cos(a), y + r_in * math.sin(a) * squash),
                         (x + r_out * math.cos(a), y + r_out * math.sin(a) * squash)], colour, lw)
 
+
+def hip_ridge(u0, v0, u1, v1, inset=None, over=0.05):
+    """The eaves of a hipped roof over (u0, v0)-(u1, v1), widened by `over` cells, and the two ends of
+    its ridge along the longer side, `inset` cells in from the short ends (the middle when None)."""
+    u0, v0, u1, v1 = u0 - over, v0 - over, u1 + over, v1 + over
+    du, dv = u1 - u0, v1 - v0
+    if inset is None:
+        inset = min(du, dv) / 2
+    if du >= dv:
+        return (u0, v0, u1, v1), (u0 + inset, (v0 + v1) / 2), (u1 - inset, (v0 + v1) / 2)
+    return (u0, v0, u1, v1), ((u0 + u1) / 2, v0 + inset), ((u0 + u1) / 2, v1 - inset)
 
 def arc(x, y, rx, ry, a0, a1, n, up=False):
     """Points of an elliptic arc from a0 to a1 degrees (0 = right, 90 = down on screen; `up` measures

@@ -49,6 +49,14 @@ def police_box(k):
                     "#FF5A5A", 2, alpha=0.8)
 
 
+def columns(b, ua, ub, v, base, tall, half, shade_w, n=4):
+    """A row of `n` white columns from u = ua to ub along v, standing on height `base`, `tall` px high,
+    `half` px half-width, their right side in shade."""
+    for j in range(n):
+        x, y = b.pt(ua + j * (ub - ua) / (n - 1), v, base)
+        b.rect(x - half, y - tall, 2 * half, tall, P.WHITE, P.OUTLINE, 0.7)
+        b.rect(x + 0.5, y - tall, shade_w, tall, P.shade(P.WHITE, 0.82))
+
 def post_office(k):
     """郵便局: a post office with its red sign and a red post box in front, into which a letter drops."""
     b = k.body
@@ -131,11 +139,7 @@ def library(k):
     # the steps, the portico's floor and its columns
     b.flat(u0 - 0.02, -0.44, u1 + 0.02, v0, 1, P.shade(stone, 0.95))
     b.flat(u0 - 0.02, -0.36, u1 + 0.02, v0, 3.5, P.shade(stone, 1.05))
-    for j in range(4):
-        cu = u0 + 0.07 + j * (u1 - u0 - 0.14) / 3
-        x, y = b.pt(cu, -0.3, 3.5)
-        b.rect(x - 2.6, y - h + 4, 5.2, h - 4, P.WHITE, P.OUTLINE, 0.7)
-        b.rect(x + 0.5, y - h + 4, 2, h - 4, P.shade(P.WHITE, 0.82))
+    columns(b, u0 + 0.07, u1 - 0.07, -0.3, 3.5, h - 4, 2.6, 2)
     # the entablature and the pediment in front, the book in it
     b.box(u0 - 0.02, -0.34, u1 + 0.02, v0 + 0.02, h, h + 5, P.WHITE)
     a0, a1, ap = b.pt(u0 - 0.02, -0.34, h + 5), b.pt(u1 + 0.02, -0.34, h + 5), b.pt(0, -0.34, h + 19)
@@ -357,11 +361,7 @@ def city_hall(k):
     # the portico: steps, four columns and a pediment in front of the middle of the right wall
     pu0, pu1 = -0.3, 0.3
     b.flat(pu0 - 0.05, -0.42, pu1 + 0.05, v0, 1.5, P.shade(stone, 0.95))
-    for j in range(4):
-        cu = pu0 + 0.04 + j * (pu1 - pu0 - 0.08) / 3
-        x0, y0 = b.pt(cu, -0.34, 1.5)
-        b.rect(x0 - 3, y0 - h + 10, 6, h - 10, P.WHITE, P.OUTLINE, 0.7)
-        b.rect(x0 + 0.5, y0 - h + 10, 2.5, h - 10, P.shade(P.WHITE, 0.82))
+    columns(b, pu0 + 0.04, pu1 - 0.04, -0.34, 1.5, h - 10, 3, 2.5)
     blk.right.door(0.5, 0.12, 22, P.DOOR)
     b.box(pu0 - 0.03, -0.38, pu1 + 0.03, v0, h - 8, h, P.WHITE)
     b.gable(pu0 - 0.03, -0.38, pu1 + 0.03, v0, h, 14, k.accent, ridge="v", end=P.WHITE, over=0.02)

@@ -51,15 +51,10 @@ def taper(pic, u, v, rx0, rx1, h0, h1, wall_c, line=True):
 def curved_hip(pic, u0, v0, u1, v1, h, rise, fill, inset=None, over=0.1, lift=4.0):
     """A hipped roof of the Japanese kind: slopes that sag towards the eaves and corners that turn up by
     `lift` px; the ridge runs along the longer side, `inset` cells in from its ends."""
-    u0, v0, u1, v1 = u0 - over, v0 - over, u1 + over, v1 + over
-    du, dv = u1 - u0, v1 - v0
-    if inset is None:
-        inset = min(du, dv) / 2
-    if du >= dv:
-        a, b = (u0 + inset, (v0 + v1) / 2), (u1 - inset, (v0 + v1) / 2)
+    (u0, v0, u1, v1), a, b = P.hip_ridge(u0, v0, u1, v1, inset, over)
+    if u1 - u0 >= v1 - v0:
         to = {"00": a, "01": a, "10": b, "11": b}
     else:
-        a, b = ((u0 + u1) / 2, v0 + inset), ((u0 + u1) / 2, v1 - inset)
         to = {"00": a, "10": a, "01": b, "11": b}
     corner = {"00": (u0, v0), "10": (u1, v0), "11": (u1, v1), "01": (u0, v1)}
     steps = ((0, 0), (0.4, 0.16), (0.75, 0.52), (1, 1))  # (share of the hip, share of the rise): concave
