@@ -464,8 +464,19 @@ bool MyFileObject::writeCopy(int copy, std::string* why) {
 bool MyFileObject::flush() {
     if (shared().alertFlg == 1 || shared().lessMemoryFlg || denyFlg_ == 1 || closedFlg_ == 1) return false;
     // Above both copies, whatever counters the opening found or wrote, so the load takes this write.
-    loadedIterator_ = std::min(std::max(loadedIterator_, highestOnDisk_) + 1, kCounterMax);
+    const int64_t next = std::max(loadedIterator_, highestOnDisk_) + 1;
+    loadedIterator_ = std::min(next, kCounterMax);
     data[kCounterKey] = loadedIterator_;
+    // At the top of the range this write can only equal the other copy's counter: the other copy is
+    // then rewritten one below with the same data, so the copy written last is still the one loaded.
+    const auto written = [&](int copy) {
+        if (next > kCounterMax) {
+            data[kCounterKey] = kCounterMax - 1;
+            writeCopy(3 - copy);
+            data[kCounterKey] = loadedIterator_;
+        }
+        return true;
+    };
     int chosen = ignoreFlg_;
     if (chosen == 0) {
         if (activationFlg_ == 0)
@@ -479,13 +490,13 @@ bool MyFileObject::flush() {
         return false;
     }
     std::string why;
-    if (writeCopy(chosen, &why)) return true;
+    if (writeCopy(chosen, &why)) return written(chosen);
     if (ignoreFlg_ == 0) ignoreFlg_ = lastWriteNo_;
     const char* names[] = {"", "プライマリ", "セカンダリ"};
     Log::logError(kLogName, "flush() @ " + fileName_ + " の" + names[chosen] + "に書き込めませんでした。" + why);
     // The other copy takes the save; the larger counter makes it the one loaded next time.
     const int other = 3 - chosen;
-    if (writeCopy(other, &why)) return true;
+    if (writeCopy(other, &why)) return written(other);
     Log::logError(kLogName, "flush() @ " + fileName_ + " の" + names[other] + "にも書き込めませんでした。" + why);
     return false;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -120,9 +121,10 @@ TEST_F(MyFileObjectTest, OpeningTakesTheNewerIntactCopyAndRepairsTheOther) {
     }
 }
 
-// The copy written last is the one loaded, also where the counter has passed the 32-bit integers.
+// The copy written last is the one loaded, also where the counter has passed the 32-bit integers and
+// where a damaged copy holds a counter beyond every exact stored number.
 TEST_F(MyFileObjectTest, TheLastWriteWinsAtTheTopOfTheCounterRange) {
-    for (const double top : {2147483647.0, 4294967296.0 + 5}) {
+    for (const double top : {2147483647.0, 4294967296.0 + 5, 9007199254740992.0, 7.4e283}) {
         SCOPED_TRACE(top);
         std::filesystem::remove_all(rt::Files::storageDir());
         restart();
@@ -140,7 +142,7 @@ TEST_F(MyFileObjectTest, TheLastWriteWinsAtTheTopOfTheCounterRange) {
             EXPECT_EQ(MyFileObject::getLocal("city")->data["who"], Value(who));
             restart();
         }
-        EXPECT_GT(primOnDisk("city")["savelastIterator"].toNumber(), top);
+        EXPECT_GE(primOnDisk("city")["savelastIterator"].toNumber(), std::min(top + 1, 9007199254740992.0));
     }
 }
 
