@@ -472,7 +472,7 @@ bool MyFileObject::flush() {
     const auto written = [&](int copy) {
         if (next > kCounterMax) {
             data[kCounterKey] = kCounterMax - 1;
-            writeCopy(3 - copy);
+            writeCopy(3 - copy, nullptr);
             data[kCounterKey] = loadedIterator_;
         }
         return true;
