@@ -32,8 +32,7 @@ size_t cacheBytes(const BitmapCache& c) {
 
 // Lets the pictures painted longest ago go until the rest fit the budget; those of this frame stay.
 void keepCachesInBudget() {
-    size_t total = 0;
-    for (const BitmapCache* c : caches()) total += cacheBytes(*c);
+    size_t total = BitmapCache::totalBytes();
     if (total <= gCacheBudget) return;
     std::vector<BitmapCache*> old;
     for (BitmapCache* c : caches())

@@ -10,8 +10,7 @@ def small_house(k):
     """小さな家: a one-room cottage with a pitched roof and a chimney; smoke puffs."""
     b = k.body
     u0, v0, u1, v1, h = -0.3, -0.26, 0.3, 0.26, 22
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.CREAM)
+    blk = b.standing(u0, v0, u1, v1, h, P.CREAM)
     blk.left.door(0.5, 0.3, 15)
     blk.right.windows(2, 1, 3, 19)
     top = []
@@ -75,8 +74,7 @@ def two_storey_house(k):
     """二階建ての家: a two-storey house with a balcony; the laundry on the balcony sways."""
     b = k.body
     u0, v0, u1, v1, h = -0.3, -0.24, 0.34, 0.3, 44
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, "#E9E4DA")
+    blk = b.standing(u0, v0, u1, v1, h, "#E9E4DA")
     b.lines([blk.left.point(0, 22), blk.left.point(1, 22)], P.shade("#E9E4DA", 0.8), 1)
     blk.left.door(0.7, 0.2, 16)
     blk.left.windows(1, 1, 3, 19, s0=0.1, s1=0.45)
@@ -113,8 +111,7 @@ def log_house(k):
     """ログハウス: log walls with the logs' rings at the corner and a stone chimney; smoke."""
     b = k.body
     u0, v0, u1, v1, h = -0.34, -0.3, 0.34, 0.3, 28
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.LOG)
+    blk = b.standing(u0, v0, u1, v1, h, P.LOG)
     dark = P.shade(P.LOG, 0.7)
     for i in range(1, 7):
         y = h * i / 7
@@ -193,8 +190,7 @@ def mansion(k):
     b = k.body
     u0, v0, u1, v1, h = -0.45, -0.3, 0.75, 0.55, 40
     wall, timber = "#F4EBD8", "#8A5A3C"
-    b.shadow(u0, v0, u1, v1, d=0.12)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall, d=0.12)
     for y in (0, 20, 40):
         b.lines([blk.right.point(0, y), blk.right.point(1, y)], timber, 1.2)
         b.lines([blk.left.point(0, y), blk.left.point(1, y)], timber, 1.2)
@@ -230,8 +226,7 @@ def flats(k):
     b.flat(-0.95, -0.15, -0.2, 0.9, 0.3, P.shade(P.STONE, 1.2), None)  # the plaza
     u0, v0, u1, v1, h, fl = -0.15, -0.6, 0.55, 0.6, 84, 14
     wall = "#E6E1D6"
-    b.shadow(u0, v0, u1, v1, d=0.12)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall, d=0.12)
     blk.right.quad(0, 1, h - 4, h, k.accent)
     blk.left.quad(0, 1, h - 4, h, k.accent)
     blk.left.windows(5, 6, 0, h - 4, s0=0.05, s1=0.62, gap=0.4)
@@ -257,8 +252,7 @@ def flats(k):
 def luxury_flats(k):
     """高級マンション: a glass tower on a stone podium with a pool on its roof; the water glints."""
     b = k.body
-    b.shadow(-0.8, -0.8, 0.8, 0.8, d=0.1)
-    pod = b.box(-0.8, -0.8, 0.8, 0.8, 0, 18, P.STONE)
+    pod = b.standing(-0.8, -0.8, 0.8, 0.8, 18, P.STONE, d=0.1)
     pod.left.windows(6, 1, 0, 16, fill=P.shade(P.GLASS, 0.9))
     pod.right.windows(6, 1, 0, 16, fill=P.shade(P.GLASS, 0.9))
     pod.left.door(0.5, 0.08, 12, P.shade(P.GLASS, 0.7))
@@ -294,8 +288,7 @@ def twin_towers(k):
     tops = []
     for i, (u0, u1) in enumerate(((0.3, 0.68), (-0.68, -0.3))):  # the back shaft first
         v0, v1, h = -0.21, 0.21, 90
-        b.shadow(u0, v0, u1, v1, d=0.1)
-        s = b.box(u0, v0, u1, v1, 0, h, wall)
+        s = b.standing(u0, v0, u1, v1, h, wall, d=0.1)
         s.left.windows(3, 9, 0, h - 6, fill=P.shade(P.GLASS, 1.0), gap=0.5)
         s.right.windows(3, 9, 0, h - 6, fill=P.shade(P.GLASS, 1.0), gap=0.5)
         s.left.quad(0, 1, h - 6, h, k.accent)
@@ -323,8 +316,7 @@ def tower_block(k):
     b.flat(-0.95, -0.6, 0.85, 0.3, 0.3, P.shade(P.STONE, 1.15), None)
     u0, v0, u1, v1, h = -0.8, -0.3, 0.62, 0.18, 102
     wall = "#EFE9DF"
-    b.shadow(u0, v0, u1, v1, d=0.12)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall, d=0.12)
     rows, cols = 8, 8
     blk.right.quad(0, 1, h - 4, h, k.accent)
     blk.left.quad(0, 1, h - 4, h, k.accent)
@@ -361,8 +353,7 @@ def villa(k):
     b.flat(0.05, -0.75, 0.8, -0.7, 0.6, P.shade(P.WATER, 0.85), None)
     # the villa at the back
     u0, v0, u1, v1, h = -0.1, -0.2, 0.85, 0.85, 34
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.WHITE)
+    blk = b.standing(u0, v0, u1, v1, h, P.WHITE, d=0.1)
     blk.left.windows(4, 2, 0, h, gap=0.45, fill=P.shade(P.GLASS, 1.05))
     blk.right.windows(4, 2, 0, h, gap=0.45, fill=P.shade(P.GLASS, 1.05))
     blk.left.door(0.5, 0.12, 16, P.DOOR)

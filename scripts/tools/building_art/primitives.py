@@ -190,6 +190,11 @@ class Pic:
                     None, alpha)
 
     # blocks
+    def standing(self, u0, v0, u1, v1, h, wall, d=0.08, shadow_alpha=0.18, **box):
+        """A block standing on the ground from 0 to height h, its shadow cast first. Returns the Block."""
+        self.shadow(u0, v0, u1, v1, alpha=shadow_alpha, d=d)
+        return self.box(u0, v0, u1, v1, 0, h, wall, **box)
+
     def box(self, u0, v0, u1, v1, h0, h1, wall, top=None, right=None, line=True):
         """A block standing on the ground rectangle (u0, v0)-(u1, v1) from height h0 to h1: its left
         face (u = u0), right face (v = v0) and top, lit by the one light. Returns the Block."""

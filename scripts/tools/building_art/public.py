@@ -19,8 +19,7 @@ def police_box(k):
     """交番: a small box with a round red lamp over its door; the lamp blinks."""
     b = k.body
     u0, v0, u1, v1, h = -0.3, -0.26, 0.3, 0.3, 26
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.WHITE)
+    blk = b.standing(u0, v0, u1, v1, h, P.WHITE)
     blk.right.quad(0, 1, 0, 3, "#9E9E9E")
     blk.left.quad(0, 1, 0, 3, "#9E9E9E")
     blk.right.quad(0.3, 0.7, 0, 17, P.shade(P.GLASS, 0.85), P.OUTLINE)
@@ -62,8 +61,7 @@ def post_office(k):
     b = k.body
     u0, v0, u1, v1, h = -0.34, -0.16, 0.34, 0.36, 32
     wall = "#F4EEE2"
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall)
     blk.right.quad(0.08, 0.5, 4, 20, P.GLASS, P.OUTLINE)
     blk.right.door(0.74, 0.2, 20, P.shade(P.GLASS, 0.8))
     blk.left.windows(2, 1, 5, 21, s0=0.06, s1=0.5, frame=P.OUTLINE)
@@ -132,8 +130,7 @@ def library(k):
     b = k.body
     u0, v0, u1, v1, h = -0.36, -0.14, 0.32, 0.38, 32
     stone = "#E4DDCF"
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, stone)
+    blk = b.standing(u0, v0, u1, v1, h, stone)
     blk.left.windows(2, 1, 5, 26, frame=P.OUTLINE, gap=0.55)
     blk.right.door(0.5, 0.18, 20, P.DOOR)
     # the steps, the portico's floor and its columns
@@ -168,8 +165,7 @@ def hospital(k):
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
     u0, v0, u1, v1, h = -0.55, -0.05, 0.75, 0.6, 58
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.WHITE)
+    blk = b.standing(u0, v0, u1, v1, h, P.WHITE, d=0.1)
     blk.left.windows(3, 5, 4, h - 8, fill=P.GLASS, gap=0.4)
     blk.right.windows(7, 3, 24, h - 8, fill=P.GLASS, gap=0.4)
     blk.left.quad(0, 1, h - 5, h, k.accent)
@@ -209,8 +205,7 @@ def school(k):
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, "#D8C59A", None)  # the sandy yard
     u0, v0, u1, v1, h = -0.55, 0.2, 0.92, 0.75, 44
     wall = "#F1E6CC"
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall, d=0.1)
     blk.right.windows(8, 2, 2, h - 4, fill=P.GLASS, gap=0.35)
     blk.left.windows(2, 2, 2, h - 4, fill=P.GLASS)
     blk.right.quad(0, 1, h - 4, h, k.accent)
@@ -253,8 +248,7 @@ def fire_station(k):
     tw.right.windows(1, 4, 44, 80, s0=0.3, s1=0.7)
     b.hip(-0.8, 0.45, -0.5, 0.75, 84, 8, k.accent, over=0.04)
     u0, v0, u1, v1, h = -0.45, -0.35, 0.85, 0.55, 46
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.BRICK)
+    blk = b.standing(u0, v0, u1, v1, h, P.BRICK, d=0.1)
     dark = P.shade(P.BRICK, 0.78)
     for y in (12, 24, 36):
         b.lines([blk.left.point(0, y), blk.left.point(1, y)], dark, 0.6)
@@ -306,8 +300,7 @@ def museum(k):
                 P.shade(gl, 0.85), 0.8)
     # the white cube behind and to the left
     u0, v0, u1, v1, h = -0.55, -0.1, 0.5, 0.75, 58
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.WHITE)
+    blk = b.standing(u0, v0, u1, v1, h, P.WHITE, d=0.1)
     blk.left.quad(0.1, 0.9, 0, 10, P.shade(P.GLASS, 0.9))
     blk.left.quad(0, 1, h - 4, h, k.accent)
     blk.right.quad(0, 1, h - 4, h, k.accent)
@@ -338,8 +331,7 @@ def city_hall(k):
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
     stone = "#E2DAC8"
     u0, v0, u1, v1, h = -0.85, -0.2, 0.85, 0.55, 50
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, stone)
+    blk = b.standing(u0, v0, u1, v1, h, stone, d=0.1)
     blk.left.windows(2, 2, 2, h - 6, frame=P.OUTLINE, gap=0.5)
     for s0, s1 in ((0.02, 0.3), (0.7, 0.98)):
         blk.right.windows(3, 2, 2, h - 6, s0=s0, s1=s1, frame=P.OUTLINE, gap=0.5)
@@ -425,8 +417,7 @@ def airport(k):
         b.lines([b.pt(u, -0.77, 0.6), b.pt(u + 0.14, -0.77, 0.6)], P.WHITE, 1.4)
     # the terminal
     u0, v0, u1, v1, h = -0.35, 0.1, 0.92, 0.7, 28
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, "#E8ECEF")
+    blk = b.standing(u0, v0, u1, v1, h, "#E8ECEF", d=0.1)
     blk.right.quad(0.03, 0.97, 3, h - 6, P.GLASS)
     for j in range(1, 10):
         b.lines([blk.right.point(0.03 + 0.094 * j, 3), blk.right.point(0.03 + 0.094 * j, h - 6)], "#7C98AE", 0.8)

@@ -18,8 +18,7 @@ def greengrocer(k):
     b = k.body
     u0, v0, u1, v1, h = -0.34, -0.02, 0.34, 0.38, 30
     wall = "#E8D5B0"
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall)
     blk.left.windows(1, 1, 14, 28, s0=0.25, s1=0.75)
     # the open front: a dark shop with shelves of produce
     blk.right.quad(0.05, 0.95, 0, 20, "#5A4632")
@@ -56,8 +55,7 @@ def bakery(k):
     smokes."""
     b = k.body
     u0, v0, u1, v1, h = -0.32, -0.24, 0.32, 0.32, 30
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.BRICK)
+    blk = b.standing(u0, v0, u1, v1, h, P.BRICK)
     dark = P.shade(P.BRICK, 0.75)
     for y in (8, 16, 24):
         b.lines([blk.left.point(0, y), blk.left.point(1, y)], dark, 0.6)
@@ -105,8 +103,7 @@ def cafe(k):
     b = k.body
     u0, v0, u1, v1, h = -0.38, 0.06, 0.3, 0.42, 38
     wall = "#F6EEDD"
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall)
     blk.right.windows(3, 1, 22, 33, fill=P.WINDOW)
     blk.right.quad(0.06, 0.64, 3, 20, P.GLASS, P.OUTLINE)
     blk.right.door(0.82, 0.16, 19, P.shade(P.WOOD, 0.8))
@@ -147,8 +144,7 @@ def bookshop(k):
     b = k.body
     u0, v0, u1, v1, h = -0.36, -0.26, 0.34, 0.34, 42
     wall = "#EDE3CF"
-    b.shadow(u0, v0, u1, v1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall)
     wood = "#6D4C33"
     blk.right.quad(0.04, 0.96, 0, 25, wood)
     blk.right.quad(0.09, 0.66, 3, 21, "#FFF8E6", P.OUTLINE)
@@ -201,8 +197,7 @@ def convenience_store(k):
         u = -0.6 + j * 0.32
         b.lines([b.pt(u, -0.9, 0.5), b.pt(u, -0.5, 0.5)], P.WHITE, 1.2)
     u0, v0, u1, v1, h = -0.85, 0.05, 0.85, 0.8, 30
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.WHITE)
+    blk = b.standing(u0, v0, u1, v1, h, P.WHITE, d=0.1)
     # the lit glass front with shelves inside
     blk.right.quad(0.04, 0.96, 2, 19, "#FFF6CF", P.OUTLINE, lit=True)
     for j in range(8):
@@ -363,8 +358,7 @@ def department_store(k):
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
     u0, v0, u1, v1, h = -0.75, -0.75, 0.6, 0.6, 80
     wall = "#E8DCC6"
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall, d=0.1)
     st = 20
     goods = ["#E57373", "#BA68C8", "#4FC3F7", "#FFD54F", "#81C784", "#FF8A65"]
     for face, cols in ((blk.left, 5), (blk.right, 5)):
@@ -400,8 +394,7 @@ def shopping_mall(k):
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, "#E3DACB", None)
     u0, v0, u1, v1, h = -0.9, -0.4, 0.9, 0.75, 44
     frame = P.shade(k.accent, 0.85)
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, "#DDE7EE")
+    blk = b.standing(u0, v0, u1, v1, h, "#DDE7EE", d=0.1)
     for face, cols in ((blk.left, 4), (blk.right, 9)):
         face.quad(0.02, 0.98, 3, h - 8, P.GLASS)
         for j in range(cols + 1):
@@ -440,8 +433,7 @@ def hotel(k):
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
     u0, v0, u1, v1, h = -0.55, -0.45, 0.25, 0.25, 96
     wall = "#F1E8DA"
-    b.shadow(u0, v0, u1, v1, d=0.05)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall)
+    blk = b.standing(u0, v0, u1, v1, h, wall, d=0.05)
     blk.left.windows(4, 9, 20, h - 6, gap=0.45)
     blk.right.windows(5, 9, 20, h - 6, gap=0.45)
     blk.left.quad(0, 1, h - 5, h, P.shade(k.accent, 0.9))

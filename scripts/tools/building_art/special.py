@@ -177,8 +177,7 @@ def clock_tower(k):
     """時計台: a tall square tower on a stone foot with a clock face on two sides and a purple spire;
     the hands go round."""
     b = k.body
-    b.shadow(-0.3, -0.3, 0.3, 0.3)
-    base = b.box(-0.3, -0.3, 0.3, 0.3, 0, 14, P.STONE)
+    base = b.standing(-0.3, -0.3, 0.3, 0.3, 14, P.STONE)
     base.left.door(0.5, 0.3, 11, P.DOOR)
     base.right.windows(2, 1, 2, 12)
     wall_c = "#E9DCC0"
@@ -403,8 +402,7 @@ def research_lab(k):
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.2), None)
     u0, v0, u1, v1, h = -0.5, -0.05, 0.45, 0.82, 36
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.WHITE)
+    blk = b.standing(u0, v0, u1, v1, h, P.WHITE, d=0.1)
     for face in (blk.left, blk.right):
         face.quad(0, 1, 14, 22, P.GLASS)
         face.quad(0, 1, h - 4, h, A)
@@ -418,8 +416,7 @@ def research_lab(k):
     # the lattice tower that carries the dish
     tu0, tv0, tu1, tv1, th = 0.6, -0.38, 0.8, -0.18, 65.3
     steel = "#AEB7BF"
-    b.shadow(tu0, tv0, tu1, tv1)
-    tw = b.box(tu0, tv0, tu1, tv1, 0, th, steel)
+    tw = b.standing(tu0, tv0, tu1, tv1, th, steel)
     for face in (tw.left, tw.right):
         for j in range(4):
             h0, h1 = j * th / 4, (j + 1) * th / 4
@@ -450,8 +447,7 @@ def fireworks_factory(k):
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, "#D9D0C0", None)
     u0, v0, u1, v1, h = -0.25, -0.1, 0.85, 0.85, 32
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, P.BRICK)
+    blk = b.standing(u0, v0, u1, v1, h, P.BRICK, d=0.1)
     blk.right.windows(4, 1, 8, 24, fill=P.shade(P.WINDOW, 0.95))
     blk.left.door(0.72, 0.3, 22, "#6E6A66")
     blk.left.sign(0.08, 0.5, 10, 28, P.shade(A, 0.75))
@@ -695,8 +691,7 @@ def casino(k):
     b.flat(-0.95, -0.95, 0.95, -0.9, 0.4, GOLD, None)
     u0, v0, u1, v1, h = -0.4, -0.25, 0.85, 0.85, 66
     wall_c = P.shade(A, 0.55)
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    blk = b.box(u0, v0, u1, v1, 0, h, wall_c)
+    blk = b.standing(u0, v0, u1, v1, h, wall_c, d=0.1)
     lit = {j for j in range(20) if j % 3 != 1}
     blk.right.windows(5, 4, 14, h - 6, lit=lit, fill=P.shade(wall_c, 0.7), gap=0.5)
     blk.left.windows(2, 4, 14, h - 6, s0=0.05, s1=0.3, lit={0, 3, 5, 6}, fill=P.shade(wall_c, 0.7), gap=0.5)
@@ -822,8 +817,7 @@ def cathedral(k):
     stone = "#DCD4C4"
     roof = P.shade(A, 0.8)
     u0, v0, u1, v1, h = -0.3, -0.3, 0.88, 0.3, 52
-    b.shadow(u0, v0, u1, v1, d=0.1)
-    nave = b.box(u0, v0, u1, v1, 0, h, stone)
+    nave = b.standing(u0, v0, u1, v1, h, stone, d=0.1)
     for j in range(5):
         s = 0.1 + 0.2 * j
         nave.right.quad(s - 0.04, s + 0.04, 14, 42, "#6F7FC8")
