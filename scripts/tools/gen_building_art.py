@@ -71,20 +71,10 @@ BALLOON_COLORS = ["#E53935", "#FB8C00", "#FDD835", "#43A047", "#1E88E5", "#8E24A
 
 
 def score_balloon(n):
-    layers = []
-    if n == 9:  # the rainbow balloon: nested rings of the balloon colours
-        shapes = [{"ellipse": [-28 + 4 * k, -80 + 5 * k, 56 - 8 * k, 70 - 10 * k], "fill": BALLOON_COLORS[k]}
-                  for k in range(6)]
-    else:
-        shapes = [{"ellipse": [-28, -80, 56, 70], "fill": BALLOON_COLORS[(n - 1) % 8], "line": "panelLine",
-                   "lineWidth": 1.5}]
-    shapes += [{"ellipse": [-16, -70, 12, 18], "fill": "white", "fillAlpha": 0.5},
-               {"poly": [-5, -10, 5, -10, 0, -4], "fill": "panelLine"},
-               {"polyline": [0, -4, 4, 10, -3, 24, 2, 36], "line": "panelLine", "lineWidth": 1.5}]
-    layers.append({"symbol": "BalloonBody_%d" % n,
-                   "keys": [{"frame": 1, "x": 0, "tween": True}, {"frame": 4, "x": 5, "tween": True},
-                            {"frame": 8, "x": -5, "tween": True}, {"frame": 12, "x": 0}]})
-    return {"frames": 12, "layers": layers}, {"layers": [{"shapes": shapes}]}
+    """A festival balloon: its picture (face.json's "Face_Balloon_n") sways from side to side."""
+    return {"frames": 12, "layers": [{"symbol": "Face_Balloon_%d" % n,
+                                      "keys": [{"frame": 1, "x": 0, "tween": True}, {"frame": 4, "x": 5, "tween": True},
+                                               {"frame": 8, "x": -5, "tween": True}, {"frame": 12, "x": 0}]}]}
 
 
 def effects():
@@ -96,9 +86,7 @@ def effects():
             symbols["PBox_%d_%d" % (size, i)] = present_box(size, i)
         symbols["PB_Open_%d" % size] = box_open(size)
     for n in range(1, 10):
-        clip, body_ = score_balloon(n)
-        symbols["Balloon_%d" % n] = clip
-        symbols["BalloonBody_%d" % n] = body_
+        symbols["Balloon_%d" % n] = score_balloon(n)
     pap = {"frames": 12, "layers": []}
     for f in range(1, 13):
         pap["layers"].append({"from": f, "to": f, "shapes": [

@@ -6,10 +6,10 @@ import sys
 
 from building_art import primitives as P
 
-from . import guide, phone, title
+from . import airships, ceremony, festival, guide, phone, title
 
 CLIPS = os.path.join(P.ROOT, "data", "clips")
-MODULES = (guide, phone, title)
+MODULES = (guide, phone, title, ceremony, airships, festival)
 
 
 def symbols():
