@@ -110,17 +110,46 @@ bool overlap(const rt::Rectangle& a, const rt::Rectangle& b) {
 }
 }  // namespace
 
-// A label reads on its own plain ground: nothing else is drawn across its box (the airship's
-// stripe once struck its 「チケット」 through), and its colour stands out from the ground by at
-// least 4.5 : 1.
+namespace {
+/// A shape of a symbol's still picture, placed in the symbol's coordinates.
+struct PlacedShape {
+    rt::Rectangle box;
+    const rt::ClipShape* shape;
+};
+
+/// The shapes a symbol shows on its first frame, bottom first, nested symbols opened in place (their
+/// layers only move, never scale or turn, in the pictures this reads), up to layer `before`.
+void flatten(const rt::ClipLibrary& art, const std::string& name, double x, double y, size_t before,
+             std::vector<PlacedShape>& out) {
+    auto symbol = art.symbol(name);
+    ASSERT_TRUE(symbol) << name;
+    for (size_t i = 0; i < symbol->layers.size() && i < before; ++i) {
+        const auto& layer = symbol->layers[i];
+        if (!layer.existsAt(1, symbol->totalFrames)) continue;
+        const auto at = layer.transformAt(1);
+        ASSERT_TRUE(at.scaleX == 1 && at.scaleY == 1 && at.rotation == 0) << name << " layer " << i;
+        if (layer.kind == rt::ClipSymbol::Kind::Symbol) flatten(art, layer.ref, x + at.x, y + at.y, SIZE_MAX, out);
+        for (const auto& s : layer.shapes) {
+            rt::Rectangle b = boxOf(s);
+            b.x += x + at.x;
+            b.y += y + at.y;
+            out.push_back({b, &s});
+        }
+    }
+}
+}  // namespace
+
+// A label reads on its own plain ground: the last opaque shape under it that covers its box, with
+// nothing drawn across the box after it (the airship's stripe once struck its 「チケット」 through),
+// and its colour stands out from that ground by at least 4.5 : 1. The ground may lie in a picture
+// the label's symbol shows (the airship's banner is part of its drawing).
 TEST(ShippedArt, LabelsStandOnOnePlainGroundThatTheyContrastWith) {
-    struct Label {
+    const struct {
         const char* symbol;
-        size_t textLayer, groundLayer, groundShape;
-    };
-    const Label labels[] = {{"PolicyButton", 1, 0, 0}, {"Airship1", 1, 0, 0}};
+        size_t textLayer;
+    } labels[] = {{"PolicyButton", 1}, {"Airship1", 1}};
     auto art = rt::ClipLibrary::load();
-    for (const Label& l : labels) {
+    for (const auto& l : labels) {
         SCOPED_TRACE(l.symbol);
         auto symbol = art->symbol(l.symbol);
         ASSERT_TRUE(symbol);
@@ -128,19 +157,18 @@ TEST(ShippedArt, LabelsStandOnOnePlainGroundThatTheyContrastWith) {
         const auto& text = symbol->layers[l.textLayer];
         const auto at = text.transformAt(text.from);
         const rt::Rectangle box{at.x, at.y, text.text.width, text.text.height};
-        const auto& ground = symbol->layers[l.groundLayer].shapes.at(l.groundShape);
-        ASSERT_TRUE(ground.fill && text.text.format.color);
-        EXPECT_GE(contrast(*ground.fill, *text.text.format.color), 4.5);
-        for (size_t i = 0; i < l.textLayer; ++i) {
-            const auto offset = symbol->layers[i].transformAt(text.from);
-            for (size_t k = 0; k < symbol->layers[i].shapes.size(); ++k) {
-                if (i == l.groundLayer && k == l.groundShape) continue;
-                rt::Rectangle b = boxOf(symbol->layers[i].shapes[k]);
-                b.x += offset.x;
-                b.y += offset.y;
-                EXPECT_FALSE(overlap(b, box)) << "layer " << i << " shape " << k << " crosses the label";
-            }
-        }
+        std::vector<PlacedShape> below;
+        flatten(*art, l.symbol, 0, 0, l.textLayer, below);
+        auto covers = [&](const PlacedShape& p) {
+            return p.shape->fill && p.shape->fillAlpha >= 1 && p.box.x <= box.x && p.box.y <= box.y &&
+                   p.box.x + p.box.width >= box.x + box.width && p.box.y + p.box.height >= box.y + box.height;
+        };
+        auto ground = std::find_if(below.rbegin(), below.rend(), covers);
+        ASSERT_NE(ground, below.rend()) << "no plain ground under the label";
+        ASSERT_TRUE(text.text.format.color);
+        EXPECT_GE(contrast(*ground->shape->fill, *text.text.format.color), 4.5);
+        for (auto later = ground.base(); later != below.end(); ++later)
+            EXPECT_FALSE(overlap(later->box, box)) << "a shape drawn after the ground crosses the label";
     }
 }
 
