@@ -55,7 +55,7 @@ def figure(c):
     c.ellipse(0, HEAD_Y + 4, 42, 44, SKIN, True, 2)
     c.ellipse(16, HEAD_Y + 10, 22, 30, P.shade(SKIN, 0.94), None)
     c.poly([(-48, HEAD_Y + 14), (-46, HEAD_Y - 22), (-24, HEAD_Y - 46), (8, HEAD_Y - 50), (36, HEAD_Y - 38),
-            (48, HEAD_Y - 14), (50, HEAD_Y + 18), (40, HEAD_Y - 8), (14, HEAD_Y - 20), (20, HEAD_Y - 30),
+            (48, HEAD_Y - 14), (48, HEAD_Y + 6), (40, HEAD_Y - 8), (14, HEAD_Y - 20), (20, HEAD_Y - 30),
             (-6, HEAD_Y - 18), (-30, HEAD_Y - 12), (-40, HEAD_Y + 4)], HAIR, True, 2)
     c.ellipse(-18, HEAD_Y - 34, 12, 5, P.shade(HAIR, 1.3))  # the shine of her hair
     c.rect(30, HEAD_Y - 34, 14, 6, CLIP, True, 1.5, radius=3)
