@@ -84,6 +84,8 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
             const size_t rest = word + w[1].size() + 1;
             if (nargs == 0 || rest > raw.size()) return fail("text takes the characters to type");
             c.file = raw.substr(rest);
+            for (const char ch : c.file)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) return fail("text takes printable characters");
         } else if (form->args == -3) {
             if (nargs != 1 || !KeyboardInput::keyNamed(w[2]))
                 return fail("key takes one of Backspace, Delete, Left, Right, Home, End");

@@ -63,6 +63,13 @@ TEST(InputScriptTest, CommandsSortedByFrameAndErrorsNameTheLine) {
     ASSERT_TRUE(ok.ok) << ok.error;
     ASSERT_EQ(ok.commands.size(), 6u);
     EXPECT_EQ(ok.commands[5].amount, -1000);
+    // Typing: the text is the rest of the line after one space, spaces and all.
+    const auto typing = InputScript::parse("3 text  Ab3d 引き継ぎ \r\n4 key Backspace\n");
+    ASSERT_TRUE(typing.ok) << typing.error;
+    EXPECT_EQ(typing.commands[0].kind, InputScript::Kind::Text);
+    EXPECT_EQ(typing.commands[0].file, " Ab3d 引き継ぎ ");
+    EXPECT_EQ(typing.commands[1].kind, InputScript::Kind::Key);
+    EXPECT_EQ(typing.commands[1].key, KeyboardInput::Key::Backspace);
     EXPECT_EQ(ok.commands[0].kind, InputScript::Kind::Wheel);
     EXPECT_EQ(ok.commands[0].amount, -3);
     EXPECT_DOUBLE_EQ(ok.commands[0].x, 1.5);
@@ -73,7 +80,8 @@ TEST(InputScriptTest, CommandsSortedByFrameAndErrorsNameTheLine) {
                             "1 advance 9223372036854775807\n", "1 screenshot\n", "1 press 1 two\n",
                             // Wheel turns beyond any real wheel, which would wrap in the notch count.
                             "1 wheel 1 2 1001\n", "1 wheel 1 2 -1001\n", "1 wheel 1 2 4294967297\n",
-                            "1 wheel 1 2 2147483648\n", "1 wheel 1 2 -9223372036854775808\n"}) {
+                            "1 wheel 1 2 2147483648\n", "1 wheel 1 2 -9223372036854775808\n", "1 text\n",
+                            "1 text a\tb\n", "1 key\n", "1 key Enter\n", "1 key Left Right\n"}) {
         const auto p = InputScript::parse(std::string("1 quit\n") + bad);
         EXPECT_FALSE(p.ok) << bad;
         EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;
