@@ -189,19 +189,13 @@ bool TextField::showsCaret() const {
 
 // A steady bar at the caret, as tall as a line, in the colour of the text.
 void TextField::drawCaret(cairo_t* cr) const {
-    const int len = length();
-    TextLayout before;
     TextRuns head = layout_.runs();
-    if (caret_ < len) {
-        auto [first, last] = splitAt(head, caret_, len);
-        head.erase(head.begin() + static_cast<long>(first), head.end());
-        (void)last;
-    }
+    const size_t cut = splitAt(head, caret_, length()).first;  // the runs before the caret
+    head.resize(cut);
+    TextLayout before, line;
     before.setRuns(std::move(head));
-    TextLayout probe;  // the height of a line, also of an empty one
-    probe.setRuns(
-        HtmlText::plain(" ", len ? getTextFormat(std::max(0, caret_ - 1), std::max(1, caret_)) : defaultFormat_));
-    const TextFormat format = len ? getTextFormat() : defaultFormat_;
+    line.setRuns(HtmlText::plain(" ", defaultFormat_));  // the height of a line, also of an empty field
+    const TextFormat format = getTextFormat();
     const double room = boxWidth_ - 2 * kGutter - layout_.textWidth();
     double x = kGutter + before.textWidth();
     if (format.align == TextAlign::Center)
@@ -210,7 +204,7 @@ void TextField::drawCaret(cairo_t* cr) const {
         x += room;
     const uint32_t rgb = format.color.value_or(0);
     cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
-    cairo_rectangle(cr, std::round(x) - 1, kGutter, 2, probe.textHeight());
+    cairo_rectangle(cr, std::round(x) - 1, kGutter, 2, line.textHeight());
     cairo_fill(cr);
 }
 
