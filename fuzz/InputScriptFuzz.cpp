@@ -31,11 +31,21 @@ const char* nameOf(rt::InputScript::Kind k) {
             return "activate";
         case K::Advance:
             return "advance";
+        case K::Text:
+            return "text";
+        case K::Key:
+            return "key";
         case K::Screenshot:
             return "screenshot";
         case K::Quit:
             return "quit";
     }
+    return "";
+}
+
+std::string keyName(rt::KeyboardInput::Key k) {
+    for (const char* name : {"Backspace", "Delete", "Left", "Right", "Home", "End"})
+        if (rt::KeyboardInput::keyNamed(name) == k) return name;
     return "";
 }
 
@@ -57,7 +67,11 @@ std::string line(const rt::InputScript::Command& c) {
             out += " " + std::to_string(c.amount);
             break;
         case K::Screenshot:
+        case K::Text:
             out += " " + c.file;
+            break;
+        case K::Key:
+            out += " " + keyName(c.key);
             break;
         default:
             break;
@@ -67,7 +81,7 @@ std::string line(const rt::InputScript::Command& c) {
 
 bool same(const rt::InputScript::Command& a, const rt::InputScript::Command& b) {
     return a.frame == b.frame && a.kind == b.kind && a.x == b.x && a.y == b.y && a.amount == b.amount &&
-           a.file == b.file;
+           a.file == b.file && a.key == b.key;
 }
 
 }  // namespace

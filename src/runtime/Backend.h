@@ -8,6 +8,7 @@
 
 namespace rt {
 
+class KeyboardInput;
 class NativeApplication;
 class PointerInput;
 class Stage;
@@ -20,8 +21,9 @@ public:
     virtual bool open(int width, int height, Stage& stage) = 0;
     /// The ARGB32 image surface to draw the next frame into (window-sized).
     virtual cairo_surface_t* surface() = 0;
-    /// Delivers the input and window events that arrived since the last call.
-    virtual void pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) = 0;
+    /// Delivers the input and window events that arrived since the last call; takes text input from
+    /// the system only while `keys` has a field to type into.
+    virtual void pollEvents(PointerInput& input, KeyboardInput& keys, NativeApplication& app, Stage& stage) = 0;
     /// Shows the parts of the surface that the last frame drew: `rects`, in whole device pixels.
     virtual void present(const std::vector<Rectangle>& rects) = 0;
     /// Sleeps until an event arrives or `ms` milliseconds have passed.

@@ -204,6 +204,7 @@ std::shared_ptr<DisplayObject> ClipLibrary::createElement(const ClipSymbol::Laye
             else
                 field->setText(spec.content);
             field->setAutoSize(spec.autoSize);
+            field->setType(spec.type);
             element = field;
             break;
         }

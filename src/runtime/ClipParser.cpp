@@ -26,10 +26,19 @@ struct Where {
     }
 };
 
-std::optional<double> number(const Json& j, const char* key) {
+// Member `key` when it is a number; a member of another kind ("4096", true) is refused with an error.
+const Json* numeric(const Json& j, const char* key, const Where& at) {
     auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return std::nullopt;
-    const double v = it->get<double>();
+    if (it == j.end()) return nullptr;
+    if (it->is_number()) return &*it;
+    at.error(std::string("\"") + key + "\" " + it->dump() + " is not a number");
+    return nullptr;
+}
+
+std::optional<double> number(const Json& j, const char* key, const Where& at) {
+    const Json* n = numeric(j, key, at);
+    if (!n) return std::nullopt;
+    const double v = n->get<double>();
     if (!std::isfinite(v)) return std::nullopt;
     return v;
 }
@@ -48,21 +57,36 @@ std::optional<int> integerIn(const Json& v, const std::string& what, int lo, int
 
 // Member `key` as an integer in lo..hi: nothing when absent or not a number, refused when out of range.
 std::optional<int> integer(const Json& j, const char* key, int lo, int hi, const Where& at) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return std::nullopt;
-    return integerIn(*it, std::string("\"") + key + "\"", lo, hi, at);
+    const Json* n = numeric(j, key, at);
+    if (!n) return std::nullopt;
+    return integerIn(*n, std::string("\"") + key + "\"", lo, hi, at);
 }
 
 // Member `key` as a number in lo..hi: nothing when absent or not a number, refused when out of range.
 std::optional<double> numberIn(const Json& j, const char* key, double lo, double hi, const std::string& what,
                                const Where& at) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number()) return std::nullopt;
-    const double v = it->get<double>();
+    const Json* n = numeric(j, key, at);
+    if (!n) return std::nullopt;
+    const double v = n->get<double>();
     if (v >= lo && v <= hi) return v;
-    at.error(what + " " + it->dump() + " is not a number from " + std::to_string(static_cast<int>(lo)) + " to " +
+    at.error(what + " " + n->dump() + " is not a number from " + std::to_string(static_cast<int>(lo)) + " to " +
              std::to_string(static_cast<int>(hi)));
     return std::nullopt;
+}
+
+// Ranges of a transform: positions, scales (negative ones mirror), rotation in degrees, alpha.
+constexpr double kMaxPosition = 100000;
+constexpr double kMaxScale = 100;
+constexpr double kMaxRotation = 3600;
+
+// Member `key` of a transform (a layer, a key or a frame action) within its range, else refused.
+std::optional<double> transformMember(const Json& j, const char* key, const Where& at) {
+    const std::string k = key;
+    double limit = kMaxPosition;
+    if (k == "alpha") return numberIn(j, key, 0, 1, "\"alpha\"", at);
+    if (k == "rotation") limit = kMaxRotation;
+    if (k.rfind("scale", 0) == 0) limit = kMaxScale;
+    return numberIn(j, key, -limit, limit, "\"" + k + "\"", at);
 }
 
 std::optional<bool> boolean(const Json& j, const char* key) {
@@ -135,16 +159,16 @@ std::vector<ClipShape> shapes(const Json& list, const ClipStyle& style, const Wh
         }
         if (!found) continue;
         if (auto r = s.find("radius"); r != s.end()) {
-            if (r->is_number())
-                shape.radius = r->get<double>();
-            else if (r->is_string() && r->get<std::string>() == "style")
+            if (r->is_string() && r->get<std::string>() == "style")
                 shape.radius = style.cornerRadius();
+            else if (auto n = number(s, "radius", at))
+                shape.radius = *n;
         }
         shape.fill = color(s, "fill", style, at);
         shape.line = color(s, "line", style, at);
-        shape.fillAlpha = number(s, "fillAlpha").value_or(1);
-        shape.lineAlpha = number(s, "lineAlpha").value_or(1);
-        shape.lineWidth = number(s, "lineWidth").value_or(shape.line ? 2 : 1);
+        shape.fillAlpha = number(s, "fillAlpha", at).value_or(1);
+        shape.lineAlpha = number(s, "lineAlpha", at).value_or(1);
+        shape.lineWidth = number(s, "lineWidth", at).value_or(shape.line ? 2 : 1);
         if (!shape.fill && !shape.line) shape.fill = style.color("panel");
         out.push_back(std::move(shape));
     }
@@ -155,13 +179,13 @@ std::vector<ClipShape> shapes(const Json& list, const ClipStyle& style, const Wh
 ClipSymbol::Key key(const Json& j, const Where& at) {
     ClipSymbol::Key k;
     k.frame = integer(j, "frame", 1, kMaxFrame, at).value_or(1);
-    k.x = number(j, "x");
-    k.y = number(j, "y");
-    if (auto s = number(j, "scale")) k.scaleX = k.scaleY = s;
-    if (auto s = number(j, "scaleX")) k.scaleX = s;
-    if (auto s = number(j, "scaleY")) k.scaleY = s;
-    k.rotation = number(j, "rotation");
-    k.alpha = number(j, "alpha");
+    k.x = transformMember(j, "x", at);
+    k.y = transformMember(j, "y", at);
+    if (auto s = transformMember(j, "scale", at)) k.scaleX = k.scaleY = s;
+    if (auto s = transformMember(j, "scaleX", at)) k.scaleX = s;
+    if (auto s = transformMember(j, "scaleY", at)) k.scaleY = s;
+    k.rotation = transformMember(j, "rotation", at);
+    k.alpha = transformMember(j, "alpha", at);
     k.visible = boolean(j, "visible");
     if (auto e = j.find("ease"); e != j.end()) {
         if (e->is_string()) {
@@ -203,6 +227,8 @@ ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at
                 t.format.size = *n;
             else
                 at.error("unknown text size \"" + s->get<std::string>() + "\"");
+        } else {
+            at.error("text size " + s->dump() + " is neither a number nor a size name");
         }
     }
     if (auto c = color(j, "color", style, at)) t.format.color = *c;
@@ -215,6 +241,12 @@ ClipSymbol::Text textSpec(const Json& j, const ClipStyle& style, const Where& at
         t.format.align = TextAlign::Right;
     t.wordWrap = boolean(j, "wordWrap").value_or(false);
     t.multiline = boolean(j, "multiline").value_or(t.wordWrap);
+    if (auto type = j.find("type"); type != j.end()) {
+        if (*type == "input")
+            t.type = TextFieldType::Input;
+        else if (*type != "dynamic")
+            at.error("unknown text type " + type->dump());
+    }
     const std::string autoSize = text(j, "autoSize");
     if (autoSize == "left")
         t.autoSize = TextFieldAutoSize::Left;
@@ -274,13 +306,14 @@ std::vector<ClipSymbol::Action> actions(const Json& list, const Where& at) {
             const std::pair<const char*, Verb> valued[] = {{"alpha", Verb::Alpha}, {"x", Verb::X}, {"y", Verb::Y}};
             bool done = false;
             for (const auto& [name, v] : valued) {
-                if (auto n = number(item, name)) {
+                if (!item.contains(name)) continue;
+                done = true;  // a value out of range or not a number is refused, logged
+                if (auto n = transformMember(item, name, at)) {
                     a.verb = v;
                     a.value = *n;
                     out.push_back(a);
-                    done = true;
-                    break;
                 }
+                break;
             }
             if (done) continue;
             if (auto m = boolean(item, "mouse")) {
@@ -377,10 +410,14 @@ std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const C
     int last = 1;
     if (auto labels = j.find("labels"); labels != j.end()) {
         if (labels->is_object()) {
-            for (const auto& [label, frame] : labels->items())
-                if (frame.is_number_integer())
-                    if (auto f = integerIn(frame, "label \"" + label + "\"", -kMaxFrame, kMaxFrame, at))
-                        s.labels.push_back({label, *f});
+            for (const auto& [label, frame] : labels->items()) {
+                if (!frame.is_number_integer()) {
+                    at.error("label \"" + label + "\" " + frame.dump() + " is not a frame number");
+                    continue;
+                }
+                if (auto f = integerIn(frame, "label \"" + label + "\"", -kMaxFrame, kMaxFrame, at))
+                    s.labels.push_back({label, *f});
+            }
         } else if (labels->is_array()) {
             for (const auto& e : *labels) {
                 if (e.is_array() && e.size() == 2 && e[0].is_string() && e[1].is_number_integer()) {
@@ -405,7 +442,9 @@ std::optional<ClipSymbol> symbol(const std::string& name, const Json& j, const C
                          [](const auto& a, const auto& b) { return a.frame < b.frame; });
     }
     if (auto stops = j.find("stops"); stops != j.end()) {
-        for (double f : numbers(*stops)) {
+        const std::vector<double> frames = numbers(*stops);
+        if (frames.empty() && !(stops->is_array() && stops->empty())) at.error("\"stops\" is not a list of numbers");
+        for (double f : frames) {
             if (f < 1) continue;
             const auto stop = integerIn(Json(f), "stop", 1, kMaxFrame, at);
             if (!stop) continue;

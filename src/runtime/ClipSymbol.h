@@ -7,6 +7,7 @@
 #include "runtime/ClipShape.h"
 #include "runtime/Ease.h"
 #include "runtime/TextFieldAutoSize.h"
+#include "runtime/TextFieldType.h"
 #include "runtime/TextFormat.h"
 
 namespace rt {
@@ -36,6 +37,7 @@ struct ClipSymbol {
         TextFormat format;  ///< Fully set (style defaults filled in).
         bool wordWrap = false, multiline = false;
         TextFieldAutoSize autoSize = TextFieldAutoSize::None;
+        TextFieldType type = TextFieldType::Dynamic;
     };
     enum class Kind { Empty, Shapes, Bitmap, Text, Symbol };
     /// One layer: one element on frames from..to.

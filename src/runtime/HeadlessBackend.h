@@ -10,7 +10,7 @@ public:
     ~HeadlessBackend() override;
     bool open(int width, int height, Stage& stage) override;
     cairo_surface_t* surface() override { return surface_; }
-    void pollEvents(PointerInput&, NativeApplication&, Stage&) override {}
+    void pollEvents(PointerInput&, KeyboardInput&, NativeApplication&, Stage&) override {}
     void present(const std::vector<Rectangle>&) override {}
     void waitMs(int64_t) override {}
 

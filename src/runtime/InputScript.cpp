@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -25,7 +26,7 @@ bool toDouble(const std::string& s, double& out) {
 struct CommandForm {
     const char* name;
     InputScript::Kind kind;
-    int args;  // 0 none, 2 point, 3 point and amount, 1 amount, -1 file
+    int args;  // 0 none, 2 point, 3 point and amount, 1 amount, -1 file, -2 rest of the line, -3 key name
 };
 
 constexpr CommandForm kCommandForms[] = {
@@ -38,6 +39,8 @@ constexpr CommandForm kCommandForms[] = {
     {"deactivate", InputScript::Kind::Deactivate, 0},
     {"activate", InputScript::Kind::Activate, 0},
     {"advance", InputScript::Kind::Advance, 1},
+    {"text", InputScript::Kind::Text, -2},
+    {"key", InputScript::Kind::Key, -3},
     {"screenshot", InputScript::Kind::Screenshot, -1},
     {"quit", InputScript::Kind::Quit, 0},
 };
@@ -75,7 +78,19 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
         if (!form) return fail("unknown command \"" + w[1] + "\"");
         c.kind = form->kind;
         const size_t nargs = w.size() - 2;
-        if (form->args == -1) {
+        if (form->args == -2) {
+            // What follows the command word and one separating space, as it stands.
+            const size_t word = raw.find(w[1], raw.find(w[0]) + w[0].size());
+            const size_t rest = word + w[1].size() + 1;
+            if (nargs == 0 || rest > raw.size()) return fail("text takes the characters to type");
+            c.file = raw.substr(rest);
+            for (const char ch : c.file)
+                if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) return fail("text takes printable characters");
+        } else if (form->args == -3) {
+            if (nargs != 1 || !KeyboardInput::keyNamed(w[2]))
+                return fail("key takes one of Backspace, Delete, Left, Right, Home, End");
+            c.key = *KeyboardInput::keyNamed(w[2]);
+        } else if (form->args == -1) {
             if (nargs != 1) return fail("screenshot takes one file name");
             c.file = w[2];
         } else {
@@ -85,7 +100,11 @@ InputScript::Parsed InputScript::parse(const std::string& text) {
             if (form->args >= 2 && (!toDouble(w[2], c.x) || !toDouble(w[3], c.y))) {
                 return fail("bad coordinates for " + std::string(form->name));
             }
-            if (form->args == 3 && !parseLong(w[4], c.amount)) return fail("bad notch count for wheel");
+            if (form->args == 3 &&
+                (!parseLong(w[4], c.amount) || c.amount < -kMaxWheelNotches || c.amount > kMaxWheelNotches)) {
+                return fail("wheel takes a whole number of notches from -" + std::to_string(kMaxWheelNotches) + " to " +
+                            std::to_string(kMaxWheelNotches));
+            }
             // At most a century, so that the clocks it moves never overflow.
             constexpr long kMaxAdvanceMs = 100L * 366 * 24 * 3600 * 1000;
             if (form->args == 1 && (!parseLong(w[2], c.amount) || c.amount < 0 || c.amount > kMaxAdvanceMs)) {
@@ -109,7 +128,15 @@ InputScript::Parsed InputScript::load(const std::string& path) {
     }
     // Read at most one byte past the limit: a larger file (or a device without end) is refused.
     std::string text(kMaxScriptBytes + 1, '\0');
+    errno = 0;
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    // A read that stops short of the end (a folder, an unreadable device) is an error, not an empty script.
+    if (in.bad()) {
+        const int err = errno;
+        Parsed p;
+        p.error = "cannot read input script " + path + (err ? ": " + std::string(std::strerror(err)) : std::string());
+        return p;
+    }
     text.resize(static_cast<size_t>(in.gcount()));
     if (text.size() > kMaxScriptBytes) {
         Parsed p;

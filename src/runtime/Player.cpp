@@ -52,7 +52,11 @@ int64_t realWallMs() {
 }  // namespace
 
 Player::Player(ProgramOptions options)
-    : options_(std::move(options)), stage_(std::make_shared<Stage>()), input_(*stage_), loop_(*stage_) {}
+    : options_(std::move(options)),
+      stage_(std::make_shared<Stage>()),
+      input_(*stage_),
+      keyboard_(*stage_),
+      loop_(*stage_) {}
 
 Player::~Player() {
     if (started_) {
@@ -120,7 +124,7 @@ bool Player::start() {
 void Player::onInput(bool frameDue) {
     NativeApplication& app = NativeApplication::instance();
     if (gSignalled.exchange(false)) app.requestExit();
-    backend_->pollEvents(input_, app, *stage_);
+    backend_->pollEvents(input_, keyboard_, app, *stage_);
     const int64_t now = getTimer();
     bool ticked = false;
     if (frameDue) {
@@ -174,6 +178,12 @@ void Player::runScript() {
                     virtualMs_ += double(c.amount);
                 }
                 if (auto* sc = dynamic_cast<ShiftedClock*>(windowClock_.get())) sc->advance(c.amount);
+                break;
+            case K::Text:
+                keyboard_.text(c.file);
+                break;
+            case K::Key:
+                keyboard_.key(c.key);
                 break;
             case K::Screenshot:
                 shots_.emplace_back(c.frame, c.file);

@@ -8,6 +8,7 @@
 #include "runtime/Clock.h"
 #include "runtime/FrameLoop.h"
 #include "runtime/InputScript.h"
+#include "runtime/KeyboardInput.h"
 #include "runtime/PointerInput.h"
 #include "runtime/ProgramOptions.h"
 #include "runtime/Renderer.h"
@@ -41,6 +42,7 @@ public:
     Stage& stage() { return *stage_; }
     const std::shared_ptr<Stage>& stagePtr() const { return stage_; }
     PointerInput& input() { return input_; }
+    KeyboardInput& keyboard() { return keyboard_; }
     FrameLoop& loop() { return loop_; }
     const ProgramOptions& options() const { return options_; }
     /// Why start() failed.
@@ -60,6 +62,7 @@ private:
     ProgramOptions options_;
     std::shared_ptr<Stage> stage_;
     PointerInput input_;
+    KeyboardInput keyboard_;
     FrameLoop loop_;
     std::unique_ptr<Backend> backend_;
     std::unique_ptr<FakeClock> virtualClock_;

@@ -7,6 +7,7 @@
 #include "runtime/Multitouch.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 #include "runtime/TouchEvent.h"
 
 namespace rt {
@@ -143,6 +144,9 @@ void PointerInput::updateOver(const std::shared_ptr<DisplayObject>& target, doub
 void PointerInput::primaryDown(double x, double y) {
     stage_.setMousePosition(x, y);
     std::shared_ptr<DisplayObject> t = targetAt(x, y);
+    // A press on an input field gives it the focus for typing; a press anywhere else takes it away.
+    const auto field = std::dynamic_pointer_cast<TextField>(t);
+    stage_.setFocus(field && field->type() == TextFieldType::Input ? t : nullptr);
     updateOver(t, x, y);
     buttonDown_ = true;
     downTarget_ = t;

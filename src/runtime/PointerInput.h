@@ -28,6 +28,8 @@ class Stage;
 ///   (the pinch's base distance), in the following frames it moves 20 units outwards per notch away
 ///   from the user (inwards toward the user), and two frames after the last notch both lift.
 ///   The synthetic points never drive mouse events; no pinch starts while a real touch is down.
+/// - Focus: a press on an input text field gives it the stage's focus (typing goes to it, see
+///   KeyboardInput); a press on anything else takes the focus away.
 /// - Leaving the window: roll/out events for everything under the pointer, then MOUSE_LEAVE on the stage.
 class PointerInput {
 public:

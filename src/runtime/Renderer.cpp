@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapCache.h"
@@ -47,6 +48,14 @@ void keepCachesInBudget() {
         c->valid = false;
         c->width = c->height = 0;
     }
+}
+
+// A whole device-pixel coordinate as int, when it lies in the range that pictures are made in (with
+// room for the sums of two); nothing for a coordinate beyond it, such as bounds scaled by 1e300.
+std::optional<int> wholePixel(double v) {
+    constexpr double kLimit = 1 << 28;
+    if (!(v >= -kLimit && v <= kLimit)) return std::nullopt;
+    return static_cast<int>(v);
 }
 
 // A rectangle in device space grown to whole pixels with a margin for anti-aliased edges and for
@@ -308,10 +317,13 @@ struct Pass {
         const Rectangle db = o.transformedBounds(phase);
         int ox = 0, oy = 0, w = 0, h = 0;
         if (db.width > 0 || db.height > 0) {
-            ox = int(std::floor(db.x)) - 1;
-            oy = int(std::floor(db.y)) - 1;
-            w = int(std::ceil(db.right())) + 1 - ox;
-            h = int(std::ceil(db.bottom())) + 1 - oy;
+            const auto x0 = wholePixel(std::floor(db.x)), y0 = wholePixel(std::floor(db.y));
+            const auto x1 = wholePixel(std::ceil(db.right())), y1 = wholePixel(std::ceil(db.bottom()));
+            if (!x0 || !y0 || !x1 || !y1) return false;  // far beyond any picture: drawn directly
+            ox = *x0 - 1;
+            oy = *y0 - 1;
+            w = *x1 + 1 - ox;
+            h = *y1 + 1 - oy;
             if (double(w) * h > cacheLimit || w > 8192 || h > 8192) return false;
         }
         if (c.surface && (w != c.width || h != c.height)) {

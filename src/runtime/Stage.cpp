@@ -52,6 +52,27 @@ void walk(DisplayObject& o, void (DisplayObject::*step)()) {
 
 Stage::Stage() = default;
 
+Stage::~Stage() {
+    setFocus(nullptr);
+}
+
+void Stage::setFocus(const std::shared_ptr<DisplayObject>& o) {
+    const std::shared_ptr<DisplayObject> old = focus_.lock();
+    if (old == o) return;
+    if (old) {
+        old->removeEventListener(focusLeaves_);
+        old->contentChanged();  // an input field's caret goes
+    }
+    focus_ = o;
+    focusLeaves_ = 0;
+    if (!o) return;
+    DisplayObject* held = o.get();
+    focusLeaves_ = o->addEventListener(Event::REMOVED_FROM_STAGE, [this, held](Event&) {
+        if (focus_.lock().get() == held) setFocus(nullptr);
+    });
+    o->contentChanged();
+}
+
 int Stage::stageWidth() const {
     return scaleMode_ == StageScaleMode::NoScale ? windowWidth_ : kWidth;
 }

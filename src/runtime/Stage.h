@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "runtime/DisplayObjectContainer.h"
 #include "runtime/Rectangle.h"
@@ -22,6 +23,7 @@ public:
     static constexpr int kHeight = 960;
 
     Stage();
+    ~Stage() override;
 
     /// Logical width (640) under show-all; the window width in pixels under no-scale.
     int stageWidth() const;
@@ -70,6 +72,12 @@ public:
         mouseY_ = y;
     }
 
+    /// The object that has the focus (typing goes to it when it is an input text field), or nothing.
+    /// An object loses the focus when it leaves the stage.
+    std::shared_ptr<DisplayObject> focus() const { return focus_.lock(); }
+    /// Gives the focus to `o` (nothing: no object has it).
+    void setFocus(const std::shared_ptr<DisplayObject>& o);
+
     /// Frame step 3 over the whole display list: `advanceTimeline` of each object, parents before
     /// children, children in index order. Children added during their parent's call wait for the next frame.
     void advanceAllTimelines();
@@ -84,6 +92,8 @@ private:
     int windowWidth_ = kWidth;
     int windowHeight_ = kHeight;
     double mouseX_ = 0, mouseY_ = 0;
+    std::weak_ptr<DisplayObject> focus_;
+    ListenerId focusLeaves_ = 0;  // the focused object's REMOVED_FROM_STAGE listener
 };
 
 }  // namespace rt

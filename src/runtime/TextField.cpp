@@ -1,8 +1,10 @@
 #include "runtime/TextField.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "runtime/HtmlText.h"
+#include "runtime/Stage.h"
 
 namespace rt {
 
@@ -106,8 +108,36 @@ void TextField::setTextFormat(const TextFormat& f, int begin, int end) {
     setRuns(std::move(runs));
 }
 
+void TextField::replaceText(int begin, int end, std::string_view t) {
+    TextRuns runs = layout_.runs();
+    const int len = length();
+    begin = std::clamp(begin, 0, len);
+    end = std::clamp(end, begin, len);
+    auto [first, last] = splitAt(runs, begin, end);
+    runs.erase(runs.begin() + static_cast<long>(first), runs.begin() + static_cast<long>(last));
+    const TextRuns added = HtmlText::plain(t, defaultFormat_);
+    runs.insert(runs.begin() + static_cast<long>(first), added.begin(), added.end());
+    int addedLength = 0;
+    for (const auto& r : added) addedLength += codePoints(r.text);
+    setRuns(std::move(runs));
+    setCaretIndex(begin + addedLength);
+}
+
+void TextField::setType(TextFieldType t) {
+    type_ = t;
+    contentChanged();
+}
+
+void TextField::setCaretIndex(int index) {
+    const int at = std::clamp(index, 0, length());
+    if (at == caret_) return;
+    caret_ = at;
+    if (showsCaret()) contentChanged();
+}
+
 void TextField::setRuns(TextRuns runs) {
     layout_.setRuns(std::move(runs));
+    caret_ = length();
     relayout();
 }
 
@@ -151,13 +181,42 @@ void TextField::relayout() {
     boxHeight_ = textHeight() + 2 * kGutter;
 }
 
+bool TextField::showsCaret() const {
+    if (type_ != TextFieldType::Input) return false;
+    const Stage* s = stage();
+    return s && s->focus().get() == this;
+}
+
+// A steady bar at the caret, as tall as a line, in the colour of the text.
+void TextField::drawCaret(cairo_t* cr) const {
+    TextRuns head = layout_.runs();
+    const size_t cut = splitAt(head, caret_, length()).first;  // the runs before the caret
+    head.resize(cut);
+    TextLayout before, line;
+    before.setRuns(std::move(head));
+    line.setRuns(HtmlText::plain(" ", defaultFormat_));  // the height of a line, also of an empty field
+    const TextFormat format = getTextFormat();
+    const double room = boxWidth_ - 2 * kGutter - layout_.textWidth();
+    double x = kGutter + before.textWidth();
+    if (format.align == TextAlign::Center)
+        x += room / 2;
+    else if (format.align == TextAlign::Right)
+        x += room;
+    const uint32_t rgb = format.color.value_or(0);
+    cairo_set_source_rgb(cr, ((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0);
+    cairo_rectangle(cr, std::round(x) - 1, kGutter, 2, line.textHeight());
+    cairo_fill(cr);
+}
+
 void TextField::renderSelf(cairo_t* cr, const RenderContext& ctx) {
-    if (layout_.runs().empty() || boxWidth_ <= 0 || boxHeight_ <= 0) return;
+    const bool caret = showsCaret();
+    if ((layout_.runs().empty() && !caret) || boxWidth_ <= 0 || boxHeight_ <= 0) return;
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, boxWidth_, boxHeight_);
     cairo_clip(cr);
     if (ctx.alpha < 1) cairo_push_group(cr);
     layout_.draw(cr, kGutter, kGutter, boxWidth_ - 2 * kGutter);
+    if (caret) drawCaret(cr);
     if (ctx.alpha < 1) {
         cairo_pop_group_to_source(cr);
         cairo_paint_with_alpha(cr, std::clamp(ctx.alpha, 0.0, 1.0));

@@ -4,6 +4,7 @@
 
 #include "runtime/DisplayObject.h"
 #include "runtime/TextFieldAutoSize.h"
+#include "runtime/TextFieldType.h"
 #include "runtime/TextFormat.h"
 #include "runtime/TextLayout.h"
 
@@ -13,7 +14,8 @@ namespace rt {
 /// lines; read back with "\r") or as `htmlText` (the HTML subset of HtmlText, read back in its one
 /// stable form). The text is inset by a 2-pixel gutter; lines wrap at the box width when `wordWrap`
 /// and `multiline` are on; `autoSize` fits the box to the text. The layout is cached until the text,
-/// its format or the box width changes.
+/// its format or the box width changes. An input field takes typing while it has the stage's focus
+/// (KeyboardInput edits it at its caret, which is drawn then).
 class TextField : public DisplayObject {
 public:
     /// Gutter between the box and the text, on each side.
@@ -31,6 +33,15 @@ public:
     void setHtmlText(std::string_view html);
     /// Number of characters (code points).
     int length() const;
+    /// Replaces characters begin..end-1 with plain text in the default format; the caret goes after it.
+    void replaceText(int begin, int end, std::string_view t);
+
+    /// Dynamic (set by code) or Input (typed into while focused).
+    TextFieldType type() const { return type_; }
+    void setType(TextFieldType t);
+    /// The insertion point, in characters from the start (0..length()); new text puts it at the end.
+    int caretIndex() const { return caret_; }
+    void setCaretIndex(int index);
 
     /// Format of text set afterwards (fully set; unset members of a new value keep the old ones).
     const TextFormat& defaultTextFormat() const { return defaultFormat_; }
@@ -75,12 +86,16 @@ public:
 private:
     void setRuns(TextRuns runs);
     void relayout();
+    bool showsCaret() const;
+    void drawCaret(cairo_t* cr) const;
 
     TextFormat defaultFormat_;
     TextLayout layout_;
     double boxWidth_ = 100, boxHeight_ = 100;
     bool wordWrap_ = false, multiline_ = false;
     TextFieldAutoSize autoSize_ = TextFieldAutoSize::None;
+    TextFieldType type_ = TextFieldType::Dynamic;
+    int caret_ = 0;
 };
 
 }  // namespace rt

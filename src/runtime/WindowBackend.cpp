@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/KeyboardInput.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/PointerInput.h"
 #include "runtime/RtLog.h"
@@ -42,6 +43,7 @@ bool WindowBackend::open(int width, int height, Stage& stage) {
         logError(std::string("window: cannot open: ") + SDL_GetError());
         return false;
     }
+    SDL_StopTextInput();  // on until now; only a focused input field turns it on
     return resize(stage);
 }
 
@@ -76,7 +78,30 @@ void WindowBackend::toStage(const Stage& stage, double wx, double wy, double& sx
     sy = p.y;
 }
 
-void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) {
+void WindowBackend::followTextInput(const KeyboardInput& keys, const Stage& stage) {
+    const bool want = keys.target() != nullptr;
+    if (want) {
+        // The field's box in window points, for the input method's candidate window.
+        const Rectangle r = stage.stageToWindow().transformRect(keys.targetBounds());
+        int ww = 1, wh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        const double sx = double(ww) / std::max(pixelW_, 1), sy = double(wh) / std::max(pixelH_, 1);
+        auto clampTo = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+        SDL_Rect rect{clampTo(r.x * sx, ww), clampTo(r.y * sy, wh), clampTo(r.width * sx, ww),
+                      clampTo(r.height * sy, wh)};
+        if (!textInput_ || rect.x != textRect_.x || rect.y != textRect_.y || rect.w != textRect_.w ||
+            rect.h != textRect_.h) {
+            textRect_ = rect;
+            SDL_SetTextInputRect(&textRect_);
+        }
+        if (!textInput_) SDL_StartTextInput();
+    } else if (textInput_) {
+        SDL_StopTextInput();
+    }
+    textInput_ = want;
+}
+
+void WindowBackend::pollEvents(PointerInput& input, KeyboardInput& keys, NativeApplication& app, Stage& stage) {
     if (app.systemIdleMode() == "keepAwake") {
         SDL_DisableScreenSaver();
     } else {
@@ -140,6 +165,19 @@ void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stag
                 input.wheel(sx, sy, notches);
                 break;
             }
+            case SDL_TEXTINPUT:
+                keys.text(ev.text.text);
+                break;
+            case SDL_KEYDOWN: {
+                static constexpr std::pair<SDL_Keycode, KeyboardInput::Key> kEditing[] = {
+                    {SDLK_BACKSPACE, KeyboardInput::Key::Backspace}, {SDLK_DELETE, KeyboardInput::Key::Delete},
+                    {SDLK_LEFT, KeyboardInput::Key::Left},           {SDLK_RIGHT, KeyboardInput::Key::Right},
+                    {SDLK_HOME, KeyboardInput::Key::Home},           {SDLK_END, KeyboardInput::Key::End},
+                };
+                for (const auto& [sym, key] : kEditing)
+                    if (ev.key.keysym.sym == sym) keys.key(key);
+                break;
+            }
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
@@ -165,6 +203,7 @@ void WindowBackend::pollEvents(PointerInput& input, NativeApplication& app, Stag
                 break;
         }
     }
+    followTextInput(keys, stage);
 }
 
 void WindowBackend::present(const std::vector<Rectangle>& rects) {

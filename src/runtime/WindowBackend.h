@@ -14,14 +14,15 @@ namespace rt {
 /// show-all letterbox and its margin. `present` copies and shows only the rectangles the frame drew
 /// (everything after a resize or an expose). Focus and minimise become activate/deactivate, closing the window an exit
 /// request, the pointer leaving the window "pointer left"; mouse buttons, motion and wheel and touch fingers become
-/// pointer input.
+/// pointer input. Text input (typed characters and an input method's composed text) and the editing
+/// keys go to the keyboard input; the system's text input is on only while a field takes typing.
 class WindowBackend : public Backend {
 public:
     WindowBackend() = default;
     ~WindowBackend() override;
     bool open(int width, int height, Stage& stage) override;
     cairo_surface_t* surface() override { return surface_; }
-    void pollEvents(PointerInput& input, NativeApplication& app, Stage& stage) override;
+    void pollEvents(PointerInput& input, KeyboardInput& keys, NativeApplication& app, Stage& stage) override;
     void present(const std::vector<Rectangle>& rects) override;
     void waitMs(int64_t ms) override;
     /// Rectangles the last `present` handed to the window (tests and benchmarks).
@@ -31,6 +32,10 @@ private:
     bool resize(Stage& stage);
     /// Window coordinates (points) to stage units.
     void toStage(const Stage& stage, double wx, double wy, double& sx, double& sy) const;
+
+    /// Starts the system's text input while `keys` has a field to type into (placing an input
+    /// method's candidates by it) and stops it otherwise.
+    void followTextInput(const KeyboardInput& keys, const Stage& stage);
 
     /// Copies `rects` of the frame into the window surface and shows them; `all` shows everything.
     void show(const std::vector<Rectangle>& rects, bool all);
@@ -44,6 +49,8 @@ private:
     bool sdlStarted_ = false;
     std::map<SDL_FingerID, int> fingers_;
     int nextFinger_ = 1;
+    bool textInput_ = false;
+    SDL_Rect textRect_{0, 0, 0, 0};
 };
 
 }  // namespace rt

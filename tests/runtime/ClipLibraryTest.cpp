@@ -101,6 +101,75 @@ TEST(ClipLibraryTest, OutOfRangeTextBoxesAndLetterSpacingAreRefused) {
         EXPECT_TRUE(logs.has(part)) << part;
 }
 
+// Transforms are bounded too (a scale of 1e300 would make bounds no picture can hold), and a number
+// written as text is refused with a log line, not passed over.
+TEST(ClipLibraryTest, TransformsOutOfRangeAndNumbersGivenAsTextAreRefused) {
+    testsupport::LogCapture logs;
+    auto lib = rt::ClipLibrary::fromJson(R"({
+      "symbols": {
+        "Far": {"layers": [
+          {"name": "a", "x": 1e300, "y": -100001, "scale": 101, "rotation": 3601, "alpha": 1.5,
+           "keys": [{"frame": 1, "scale": 1e300, "scaleX": -1e10, "scaleY": 100.5, "alpha": -0.1},
+                    {"frame": 2, "x": "12", "rotation": "90", "alpha": true}]},
+          {"name": "b", "x": 100000, "y": -100000, "scaleX": -100, "scaleY": 100, "rotation": -3600, "alpha": 0},
+          {"name": "t", "text": {"text": "a", "width": "4096", "height": "20", "letterSpacing": "2", "size": true}},
+          {"name": "s", "shapes": [{"rect": [0, 0, 4, 4], "radius": "8", "fillAlpha": "0.5", "lineWidth": "3"}],
+           "from": "2", "to": "3"}],
+          "labels": {"late": "3", "half": 2.5}, "stops": ["4"], "frames": "9",
+          "actions": {"1": [{"x": 1e300}, {"y": "4"}, {"alpha": 2}, {"x": -100000}]}}
+      },
+      "bitmaps": {"B": {"width": "8", "height": 8, "shapes": []}}
+    })");
+    const auto far = lib->symbol("Far");
+    ASSERT_NE(far, nullptr);
+    ASSERT_EQ(far->layers.size(), 4u);
+    const auto& a = far->layers[0].keys;
+    ASSERT_EQ(a.size(), 2u);
+    for (const auto& k : a) {
+        EXPECT_FALSE(k.x || k.y || k.scaleX || k.scaleY || k.rotation || k.alpha) << "frame " << k.frame;
+    }
+    const auto b = far->layers[1].transformAt(1);
+    EXPECT_EQ(b, (rt::ClipSymbol::Transform{100000, -100000, -100, 100, -3600, 0, true}));
+    EXPECT_EQ(far->layers[2].text.width, 100);
+    EXPECT_EQ(far->layers[3].from, 1);
+    EXPECT_EQ(far->layers[3].shapes.at(0).lineWidth, 1);
+    EXPECT_EQ(far->totalFrames, 2) << "no label, stop or frame count read from text";
+    EXPECT_TRUE(far->labels.empty());
+    const auto& acts = far->actions.at(1);
+    ASSERT_EQ(acts.size(), 1u);
+    EXPECT_EQ(acts[0].value, -100000);
+    EXPECT_FALSE(lib->hasBitmap("B"));
+    for (const char* part : {"layer 1: \"x\" 1e+300 is not a number from -100000 to 100000",
+                             "layer 1: \"y\" -100001 ",
+                             "layer 1: \"scale\" 101 is not a number from -100 to 100",
+                             "layer 1: \"scale\" 1e+300 ",
+                             "layer 1: \"scaleX\" -10000000000.0 ",
+                             "layer 1: \"scaleY\" 100.5 ",
+                             "layer 1: \"rotation\" 3601 is not a number from -3600 to 3600",
+                             "layer 1: \"alpha\" 1.5 is not a number from 0 to 1",
+                             "layer 1: \"alpha\" -0.1 ",
+                             "layer 1: \"x\" \"12\" is not a number",
+                             "layer 1: \"rotation\" \"90\" is not a number",
+                             "layer 1: \"alpha\" true is not a number",
+                             "layer 3: \"width\" \"4096\" is not a number",
+                             "layer 3: \"height\" \"20\" is not a number",
+                             "layer 3: \"letterSpacing\" \"2\" is not a number",
+                             "layer 4: \"radius\" \"8\" is not a number",
+                             "layer 4: \"fillAlpha\" \"0.5\" is not a number",
+                             "layer 4: \"lineWidth\" \"3\" is not a number",
+                             "layer 4: \"from\" \"2\" is not a number",
+                             "layer 4: \"to\" \"3\" is not a number",
+                             "\"Far\": label \"late\" \"3\" is not a frame number",
+                             "\"Far\": label \"half\" 2.5 is not a frame number",
+                             "\"Far\": \"stops\" is not a list of numbers",
+                             "\"Far\": \"frames\" \"9\" is not a number",
+                             "actions of frame 1: \"x\" 1e+300 ",
+                             "actions of frame 1: \"y\" \"4\" is not a number",
+                             "actions of frame 1: \"alpha\" 2 ",
+                             "\"B\": \"width\" \"8\" is not a number"})
+        EXPECT_TRUE(logs.has(part)) << part;
+}
+
 TEST(ClipLibraryTest, BitmapAssetsAreDrawnOnceAndShared) {
     testsupport::LogCapture logs;
     auto lib = rt::ClipLibrary::fromJson(R"({

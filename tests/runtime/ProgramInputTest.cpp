@@ -58,9 +58,18 @@ TEST(ProgramOptionsTest, BadInputNamesTheProblem) {
 }
 
 TEST(InputScriptTest, CommandsSortedByFrameAndErrorsNameTheLine) {
-    const auto ok = InputScript::parse("# demo\n5 tap 10 20\n\n2 wheel 1.5 2 -3\n5 advance 1000\n2 quit\n");
+    const auto ok = InputScript::parse(
+        "# demo\n5 tap 10 20\n\n2 wheel 1.5 2 -3\n5 advance 1000\n2 quit\n6 wheel 0 0 1000\n6 wheel 0 0 -1000\n");
     ASSERT_TRUE(ok.ok) << ok.error;
-    ASSERT_EQ(ok.commands.size(), 4u);
+    ASSERT_EQ(ok.commands.size(), 6u);
+    EXPECT_EQ(ok.commands[5].amount, -1000);
+    // Typing: the text is the rest of the line after one space, spaces and all.
+    const auto typing = InputScript::parse("3 text  Ab3d 引き継ぎ \r\n4 key Backspace\n");
+    ASSERT_TRUE(typing.ok) << typing.error;
+    EXPECT_EQ(typing.commands[0].kind, InputScript::Kind::Text);
+    EXPECT_EQ(typing.commands[0].file, " Ab3d 引き継ぎ ");
+    EXPECT_EQ(typing.commands[1].kind, InputScript::Kind::Key);
+    EXPECT_EQ(typing.commands[1].key, KeyboardInput::Key::Backspace);
     EXPECT_EQ(ok.commands[0].kind, InputScript::Kind::Wheel);
     EXPECT_EQ(ok.commands[0].amount, -3);
     EXPECT_DOUBLE_EQ(ok.commands[0].x, 1.5);
@@ -68,10 +77,32 @@ TEST(InputScriptTest, CommandsSortedByFrameAndErrorsNameTheLine) {
     EXPECT_EQ(ok.commands[2].kind, InputScript::Kind::Tap);
     EXPECT_EQ(ok.commands[3].amount, 1000);
     for (const char* bad : {"1 tap 10\n", "0 quit\n", "x tap 1 2\n", "1 jump\n", "1 advance -5\n",
-                            "1 advance 9223372036854775807\n", "1 screenshot\n", "1 press 1 two\n"}) {
+                            "1 advance 9223372036854775807\n", "1 screenshot\n", "1 press 1 two\n",
+                            // Wheel turns beyond any real wheel, which would wrap in the notch count.
+                            "1 wheel 1 2 1001\n", "1 wheel 1 2 -1001\n", "1 wheel 1 2 4294967297\n",
+                            "1 wheel 1 2 2147483648\n", "1 wheel 1 2 -9223372036854775808\n", "1 text\n",
+                            "1 text a\tb\n", "1 key\n", "1 key Enter\n", "1 key Left Right\n"}) {
         const auto p = InputScript::parse(std::string("1 quit\n") + bad);
         EXPECT_FALSE(p.ok) << bad;
         EXPECT_NE(p.error.find("line 2"), std::string::npos) << p.error;
+    }
+}
+
+TEST(InputScriptTest, UnreadableScriptsAreRefusedWithTheError) {
+    // A read error is not the end of an empty script: a folder, or memory that reading faults on.
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {::testing::TempDir(), "Is a directory"},
+        {"/proc/self/mem", "Input/output error"},
+        {::testing::TempDir() + "/no-such.input", "cannot read"},
+    };
+    for (const auto& c : cases) {
+        const auto p = InputScript::load(c.path);
+        EXPECT_FALSE(p.ok) << c.path;
+        EXPECT_NE(p.error.find("cannot read input script " + c.path), std::string::npos) << p.error;
+        EXPECT_NE(p.error.find(c.why), std::string::npos) << p.error;
     }
 }
 

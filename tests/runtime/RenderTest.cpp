@@ -8,7 +8,9 @@
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapData.h"
+#include "runtime/ClipLibrary.h"
 #include "runtime/DeviceProfile.h"
+#include "runtime/MovieClip.h"
 #include "runtime/NativeApplication.h"
 #include "runtime/Player.h"
 #include "runtime/Renderer.h"
@@ -138,6 +140,21 @@ TEST_F(RenderTest, BitmapSmoothingAndDrawIntoBitmapData) {
     const uint32_t back = target.getPixel32(0, 0);
     EXPECT_EQ(back >> 24, 0x80u);
     EXPECT_NEAR(static_cast<int>((back >> 16) & 0xFF), 0x40, 1);
+}
+
+// A cached subtree whose bounds lie beyond any picture (scales that the art allows, nested five deep:
+// 1e11 pixels) is drawn directly, and what lies beside it still draws.
+TEST_F(RenderTest, CachedSubtreesFarBeyondAnyPictureAreDrawnDirectly) {
+    auto art = ClipLibrary::fromJson(R"({"symbols": {
+      "L0": {"layers": [{"shapes": [{"rect": [0, 0, 10, 10], "fill": "#FF0000"}], "x": -5}]},
+      "L1": {"layers": [{"symbol": "L0", "scale": 100}]}, "L2": {"layers": [{"symbol": "L1", "scale": 100}]},
+      "L3": {"layers": [{"symbol": "L2", "scale": 100}]}, "L4": {"layers": [{"symbol": "L3", "scale": 100}]},
+      "L5": {"layers": [{"symbol": "L4", "scale": 100}]}}})");
+    auto nested = stage_->add(art->create("L5"));
+    nested->setCacheAsBitmap(true);
+    stage_->add(rect(300, 400, 40, 40, 0x00FF00));
+    for (int frame = 0; frame < 3; ++frame) render();  // the second frame makes the pictures
+    EXPECT_EQ(px(320, 420), 0x00FF00u);
 }
 
 TEST(HeadlessProgramTest, ScriptedTapAndScreenshotOfTheTestScene) {

@@ -1,20 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/MyClickManager.h"
 #include "runtime/Base64.h"
 #include "runtime/Clock.h"
 #include "runtime/HttpForm.h"
 #include "runtime/MainThread.h"
+#include "runtime/Player.h"
 #include "runtime/RtLog.h"
+#include "runtime/Stage.h"
+#include "runtime/TextField.h"
 #include "runtime/Timers.h"
+#include "storage/DataIkouPop.h"
 #include "storage/SqlFixture.h"
 #include "support/FakeAppServer.h"
 
+using city::DataIkouPop;
 using city::MySqlLite;
 using rt::Value;
 using testsupport::FakeAppServer;
@@ -341,4 +348,89 @@ TEST_F(TransferTest, SendFailsWithEmptyCodesAndUploadsOnlyAFreshBackup) {
     so = MySqlLite::getLocal("city");
     r = send();
     EXPECT_EQ(r.ok, 0);
+}
+
+namespace {
+
+/// The host of the dialog on a program's stage, with the SQL-backed main store.
+class DialogOnStageHost : public storagetest::SqlHost {
+public:
+    rt::DisplayObjectContainer* root() override { return stage; }
+    city::MyClickManager* clickManager() override { return &clicks; }
+    std::shared_ptr<city::BaseSharedObject> mainStore() override { return store; }
+
+    rt::Stage* stage = nullptr;
+    city::MyClickManager clicks{-0.3};
+    std::shared_ptr<city::BaseSharedObject> store;
+};
+
+}  // namespace
+
+// On the desktop the player types the two codes: a press focuses a field, the keys edit it, and the
+// receive runs with the trimmed codes against the server.
+TEST_F(TransferTest, CodesTypedIntoTheReceivePanelFetchTheSave) {
+    const std::string table =
+        "CREATE TABLE etc_data_city (key TEXT NOT NULL, value TEXT, type TEXT, PRIMARY KEY (key))|";
+    protocol_.store(databaseText(table + "INSERT INTO etc_data_city VALUES ('savekey', '" + kKey + "', 'P')|" +
+                                 "INSERT INTO etc_data_city VALUES ('money', '777', 'P')|"));
+    rt::ProgramOptions options;
+    options.headless = true;
+    options.frames = 400;
+    options.inputScript = (dir() / "typing.txt").string();
+    rt::Player player(options);
+    DialogOnStageHost dialogHost;
+    dialogHost.serverDomain = host.serverDomain;
+    dialogHost.stage = &player.stage();
+    dialogHost.store = MySqlLite::getLocal("city");
+    city::StorageHost::install(&dialogHost);
+    DataIkouPop::show();
+    auto& pop = *DataIkouPop::instance();
+    const auto mc = pop.popMc();
+    // Where the script presses: the centres of the receive panel's parts, as that panel places them.
+    pop._torikomuBtn();
+    auto at = [&](const char* path) {
+        const rt::Rectangle r = mc->child(path)->getBounds(&player.stage());
+        return std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+    };
+    const std::string keyField = at("jusin_in.input_mc.savekey_txt"), codeField = at("jusin_in.input_mc.rand_id_txt");
+    const std::string receive = at("jusin_in.jusinBtn"), start = at("top_in.torikomuBtn");
+    DataIkouPop::show();  // back to the start panel
+    const std::string shot = (dir() / "typed.png").string();
+    std::ofstream(options.inputScript)
+        << "2 tap " << start << "\n"
+        << "4 tap " << keyField << "\n"
+        << "5 text  Ab3dXf7H \n"  // surrounding spaces, and a typo
+        << "6 text Q\n7 key Backspace\n"
+        << "8 key Home\n9 key Right\n9 key Right\n9 key Right\n9 key Right\n9 key Right\n9 key Right\n"
+        << "9 key Left\n"
+        << "10 key Delete\n10 text E\n"
+        << "14 tap " << codeField << "\n"
+        << "15 text 9z8\n16 text Y\n"
+        << "17 screenshot " << shot << "\n"
+        << "18 tap 5 5\n19 text zz\n"  // a press elsewhere: typing goes nowhere
+        << "20 tap " << receive << "\n";
+    ASSERT_TRUE(player.start()) << player.error();
+    const auto keyText = mc->textField("jusin_in.input_mc.savekey_txt");
+    const auto codeText = mc->textField("jusin_in.input_mc.rand_id_txt");
+    while (player.tick() < 19 && player.iterate()) {
+    }
+    EXPECT_EQ(keyText->text(), " Ab3dEf7H ");
+    EXPECT_EQ(codeText->text(), "9z8Y");
+    EXPECT_EQ(player.stage().focus(), nullptr);
+    // The receive: the frames go on while the server answers.
+    while (!mc->child("jusin2_in")->visible() && player.tick() < 300) {
+        player.iterate();
+        pumpUntil([&] { return !mc->child("tushinchu")->visible(); }, 2000);
+    }
+    EXPECT_TRUE(mc->child("jusin2_in")->visible());
+    const auto got = server_.requests("/ikou_ver2/save_get.php");
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].formValue("savekey"), kKey);
+    EXPECT_EQ(got[0].formValue("rand_id"), kCode);
+    EXPECT_TRUE(dialogHost.store->torikomiSaikidou);
+    EXPECT_TRUE(rt::Files::exists(shot));
+    pop.dispose();
+    city::StorageHost::install(&host);
+    restart();
+    EXPECT_EQ(MySqlLite::getLocal("city")->data["money"], Value("777"));
 }
