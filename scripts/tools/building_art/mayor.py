@@ -173,17 +173,16 @@ def lantern(b, x, y, w=6, tall=10, fill=GOLD):
     return x, y - tall - 7
 
 
-def plate(look, y_lift=0.0, wide=1.0, fill=P.WHITE):
-    """The name plate: a board on two posts standing at the lot's front corner, facing the viewer."""
+def plate(look, at, wide=1.0, fill=P.WHITE):
+    """The name plate: a board facing the viewer, its bottom centre at the screen point `at` over the
+    entrance (on the portico's frieze in the grand looks), high enough that the buildings in front of
+    the lot leave it readable."""
     fr = look.front
-    x, y = fr.pt(-1.25, -1.25, 0)
-    w, h = 76 * wide, 21
-    y -= y_lift
-    for dx in (-w / 2 + 8, w / 2 - 8):
-        fr.rect(x + dx - 1.5, y - 9, 3, 9, "#6D5A45", P.OUTLINE, 0.6)
-    fr.rect(x - w / 2, y - 9 - h, w, h, fill, P.OUTLINE, 1.5, radius=4)
-    fr.rect(x - w / 2 + 3, y - 9 - h + 3, w - 6, 2, MAYOR)
-    look.plate = (x - w / 2, y - 9 - h + 2, w, h - 2)
+    x, y = at
+    w, h = 72 * wide, 20
+    fr.rect(x - w / 2, y - h, w, h, fill, P.OUTLINE, 1.5, radius=4)
+    fr.rect(x - w / 2 + 3, y - h + 2.5, w - 6, 1.6, MAYOR)
+    look.plate = (x - w / 2, y - h + 3, w, h - 3)
 
 
 def flag_on(look, x, y, tall, colour=MAYOR, length=22, height=13, phase=0.0):
@@ -247,7 +246,7 @@ def rank1(a):
                 continue
             px, py = fr.pt(u, v, 0.5)
             fr.rect(px - 1.2, py - 9, 2.4, 9, P.shade(P.WOOD, 0.9), P.OUTLINE, 0.5)
-    plate(a, fill="#F5E6C8")
+    plate(a, blk.right.point(0.5, 20, 0.03), fill="#F5E6C8")
 
 
 def rank2(a):
@@ -278,7 +277,7 @@ def rank2(a):
     b.box(0.95, -0.88, 1.3, -0.85, 5, 10, P.WOOD)
     x, y = b.pt(-0.8, -1.0, 0.5)
     flag_on(a, x, y, 60)
-    plate(a, fill="#F5E6C8")
+    plate(a, blk.right.point(0.5, 24, 0.2), fill="#F5E6C8")
 
 
 def rank3(a):
@@ -303,7 +302,7 @@ def rank3(a):
     hedge(b, 0.35, -1.35, 1.35, -1.15)
     x, y = b.pt(-0.7, -1.0, 0.5)
     flag_on(a, x, y, 66)
-    plate(a)
+    plate(a, blk.right.point(0.5, 33, 0.02))
 
 
 def rank4(a):
@@ -336,7 +335,7 @@ def rank4(a):
     hedge(b, 0.45, -1.35, 1.35, -1.15)
     xt, yt = b.pt(tu, tv, h + 48)
     flag_on(a, xt, yt, 22, length=20, height=12)
-    plate(a)
+    plate(a, gf.right.point(0.5, 21, 0.02))
 
 
 def rank5(a):
@@ -365,7 +364,7 @@ def rank5(a):
     for u, v in ((-0.75, -0.75), (0.55, -0.75)):
         x, y = b.pt(u, v, 0.5)
         flag_on(a, x, y, 70, phase=0.3 * (u > 0))
-    plate(a)
+    plate(a, bay.right.point(0.5, 25, 0.02))
 
 
 def rank6(a):
@@ -396,7 +395,7 @@ def rank6(a):
     flower_bed(b, 0.5, -0.7, 1.0, -0.55)
     x, y = b.pt((tu0 + tu1) / 2, (tv0 + tv1) / 2, h + 72)
     flag_on(a, x, y, 20)
-    plate(a)
+    plate(a, tw.right.point(0.5, 25, 0.02))
 
 
 def rank7(a):
@@ -423,7 +422,7 @@ def rank7(a):
     for u, v in ((-0.8, 0.05), (0.8, 0.05)):
         x, y = b.pt(u, v, h + 5)
         flag_on(a, x, y, 26, colour=MAYOR if u < 0 else FLAGS[1], length=18, height=11, phase=0.4 * (u > 0))
-    plate(a)
+    plate(a, b.pt(0, -0.62, h - 14))
 
 
 def rank8(a):
@@ -452,7 +451,7 @@ def rank8(a):
     lamp(b, 0.9, -1.0)
     x, y = b.pt((tu0 + tu1) / 2, (tv0 + tv1) / 2, h + 90)
     flag_on(a, x, y, 20)
-    plate(a, wide=1.1)
+    plate(a, tw.right.point(0.5, 28, 0.02), wide=1.1)
 
 
 def rank9(a):
@@ -498,7 +497,7 @@ def rank9(a):
     x, y = b.pt((tu0 + tu1) / 2, (tv0 + tv1) / 2, h + 102)
     b.lines([(x, y), (x, y - 10)], "#555555", 1.4)
     b.circle(x, y - 11, 2, GOLD)
-    plate(a, wide=1.15)
+    plate(a, b.pt(0, -0.48, h - 12), wide=1.15)
 
 
 def rank10(a):
@@ -544,7 +543,7 @@ def rank10(a):
     for j, (x, y) in enumerate(tops):
         flag_on(a, x, y, 30, colour=(MAYOR, FLAGS[1])[j], length=18, height=11, phase=0.35 * j)
     flag_on(a, tip[0], tip[1], 16, length=16, height=10, phase=0.6)
-    plate(a, wide=1.2)
+    plate(a, b.pt(0, -0.56, h - 14), wide=1.2)
 
 
 def rank11(a):
@@ -585,7 +584,7 @@ def rank11(a):
         x, y = b.pt(u, -1.0, 0.5)
         flag_on(a, x, y, 52, colour=FLAGS[j + 1], length=16, height=10, phase=0.2 * j)
     flag_on(a, tip[0], tip[1], 16, length=16, height=10, phase=0.6)
-    plate(a, wide=1.2)
+    plate(a, b.pt(0, -0.58, h - 16), wide=1.2)
 
 
 def rank12(a):
@@ -634,7 +633,7 @@ def rank12(a):
     for j, (x, y) in enumerate(tops):
         flag_on(a, x, y, 14, colour=(FLAGS[1], FLAGS[2])[j], length=16, height=10, phase=0.35 * j)
     flag_on(a, tip[0], tip[1], 18, length=20, height=12, phase=0.6)
-    plate(a, wide=1.25)
+    plate(a, b.pt(0, -0.55, h - 16), wide=1.25)
 
 
 def rank13(a):
@@ -691,7 +690,7 @@ def rank13(a):
         x, y = b.pt(-1.15 + 0.28 * j, -1.05, 0.5)
         flag_on(a, x, y, 48, colour=FLAGS[j], length=15, height=9, phase=0.17 * j)
     flag_on(a, tip[0], tip[1], 18, length=22, height=13, phase=0.6)
-    plate(a, wide=1.3, fill="#FFF8E1")
+    plate(a, b.pt(0, -0.55, h - 18), wide=1.3, fill="#FFF8E1")
 
 
 LOOKS = [rank1, rank2, rank3, rank4, rank5, rank6, rank7, rank8, rank9, rank10, rank11, rank12, rank13]
