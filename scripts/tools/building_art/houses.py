@@ -3,32 +3,45 @@
 Houses carry the category green on their roofs or trim; walls are neutral materials so that
 neighbouring houses differ. Size grows with the pattern.
 """
+from . import extra_shops_public as X
 from . import primitives as P
 
 
 def small_house(k):
-    """小さな家: a one-room cottage with a pitched roof and a chimney; smoke puffs."""
+    """小さな家: a tiny one-room cottage in a garden with a round window, a tall pitched roof and a
+    chimney; smoke puffs."""
     b = k.body
-    u0, v0, u1, v1, h = -0.3, -0.26, 0.3, 0.26, 22
+    b.ground([(-0.45, -0.45), (0.33, -0.45), (0.45, -0.33), (0.45, 0.45), (-0.33, 0.45), (-0.45, 0.33)], 0.3,
+             "#A5D46A", None)  # the garden
+    b.flat(-0.3, -0.45, -0.14, -0.1, 0.5, P.shade(P.STONE, 1.15), None)  # the path to the door
+    u0, v0, u1, v1, h = -0.1, -0.1, 0.3, 0.25, 17
     blk = b.standing(u0, v0, u1, v1, h, P.CREAM)
-    blk.left.door(0.5, 0.3, 15)
-    blk.right.windows(2, 1, 3, 19)
+    blk.right.door(0.3, 0.28, 12)
+    x, y = blk.right.point(0.72, 9)
+    b.circle(x, y, 3.6, P.WINDOW, P.OUTLINE, 0.8)
+    blk.left.windows(1, 1, 4, 14, s0=0.3, s1=0.7)
     top = []
 
     def chimney():
-        b.box(0.08, 0.06, 0.2, 0.17, h + 8, h + 26, P.BRICK)
-        top.append(b.pt(0.14, 0.115, h + 26))
+        b.box(0.14, 0.14, 0.23, 0.22, h + 6, h + 24, P.BRICK)
+        top.append(b.pt(0.185, 0.18, h + 24))
 
-    b.gable(u0, v0, u1, v1, h, 19, k.accent, ridge="u", mid=chimney)
+    b.gable(u0, v0, u1, v1, h, 18, k.accent, ridge="u", mid=chimney)
+    b.tree(0.36, -0.3, 0, 0.6)
+    for j, (u, v) in enumerate(((-0.38, 0.05), (-0.35, 0.25), (0.05, -0.38), (0.3, -0.36), (-0.38, -0.15))):
+        x, y = b.pt(u, v, 0.5)
+        b.circle(x, y - 2, 2.2, ("#F06292", "#FFD54F", "#FFFFFF")[j % 3], P.shade(P.LEAF, 0.8), 0.5)
     x, y = top[0]
     for _, t, f in k.images():
         f.puffs(x, y - 3, t, n=3, rise=22, size=3, drift=7)
 
 
 def family_house(k):
-    """一軒家: a family house with a porch and a picket fence; a cat on the step swishes its tail."""
+    """一軒家: a wide family house with two gables, a porch, a picket fence and the family car in the
+    drive; a cat on the step swishes its tail."""
     b = k.body
-    u0, v0, u1, v1, h = -0.3, -0.22, 0.36, 0.34, 26
+    b.flat(-0.02, -0.42, 0.36, -0.2, 0.4, P.shade(P.STONE, 1.1), None)  # the drive
+    u0, v0, u1, v1, h = -0.34, -0.18, 0.42, 0.36, 26
     b.shadow(u0, v0, u1, v1)
     wall = "#F2D8A7"
     blk = b.box(u0, v0, u1, v1, 0, h, wall)
@@ -36,6 +49,10 @@ def family_house(k):
     blk.left.windows(1, 1, 5, 21, s0=0.08, s1=0.42)
     blk.left.door(0.7, 0.16, 16)
     b.gable(u0, v0, u1, v1, h, 22, P.shade(k.accent, 0.85), ridge="v", end=wall)
+    # the second gable: a wing stepping out of the right wall
+    wing = b.box(0.12, -0.3, 0.42, v0, 0, h, wall)
+    wing.right.windows(1, 1, 5, 21, s0=0.25, s1=0.75)
+    b.gable(0.12, -0.3, 0.42, v0 + 0.1, h, 16, k.accent, ridge="v", end=wall, over=0.03)
     # the porch: a step and a little white roof on two posts in front of the door
     b.poly([blk.left.point(0.55, 2), blk.left.point(0.86, 2), blk.left.point(0.86, 2, 0.08),
             blk.left.point(0.55, 2, 0.08)], P.STONE, P.OUTLINE, 0.6)
@@ -47,14 +64,16 @@ def family_house(k):
     # the picket fence along the two front edges of the lot, in front of everything
     fence, fr = "#F5F1E6", k.front
     e = -0.4
-    for i in range(8):
+    for i in range(4):
         x, y = fr.pt(e + i * 0.1, e, 0)
         fr.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
     for i in range(1, 7):
         x, y = fr.pt(e, e + i * 0.1, 0)
         fr.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
-    fr.lines([fr.pt(e, e, 5.5), fr.pt(e + 0.7, e, 5.5)], P.shade(fence, 0.8), 1.2)
+    fr.lines([fr.pt(e, e, 5.5), fr.pt(e + 0.3, e, 5.5)], P.shade(fence, 0.8), 1.2)
     fr.lines([fr.pt(e, e, 5.5), fr.pt(e, e + 0.6, 5.5)], P.shade(fence, 0.8), 1.2)
+    # the family car in the drive
+    X.vehicle(fr, 0.04, -0.4, 0.28, 0.15, "#E53935", along="u", h=6, cab="#E53935", cab_at=(0.25, 0.75), cab_h=5)
     # the cat on the step, its tail swishing
     cat = "#4A3F3A"
     cx, cy = blk.left.point(0.3, 0, 0.06)

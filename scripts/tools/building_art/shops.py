@@ -14,7 +14,8 @@ ASPHALT = "#8C9096"
 
 
 def greengrocer(k):
-    """八百屋: an open shop front with crates of vegetables under a striped awning that flutters."""
+    """八百屋: an open shop front under a striped awning that flutters, three big crates heaped with
+    cabbages, tomatoes and carrots out in front."""
     b = k.body
     u0, v0, u1, v1, h = -0.34, -0.02, 0.34, 0.38, 30
     wall = "#E8D5B0"
@@ -40,14 +41,29 @@ def greengrocer(k):
             b.circle(x, y - 1.2, 2.4, c, P.shade(c, 0.6), 0.5)
     for _, t, f in k.images():
         X.flutter_awning(blk.right.on(f), 0.02, 0.98, 21, 7, 0.2, [k.accent, P.WHITE], t, amp=2.2)
-    # the front row of crates, low on the ground
+    # the front row: three big tilted crates heaped with cabbages, tomatoes and carrots
     fr = k.front
-    for j, c in enumerate((AUBERGINE, LEMON, CABBAGE)):
-        cu = -0.3 + j * 0.22
-        fr.box(cu, -0.4, cu + 0.18, -0.27, 0, 5, P.WOOD)
-        for m in range(3):
-            x, y = fr.pt(cu + 0.045 + m * 0.05, -0.335, 5)
-            fr.circle(x, y - 1, 2.2, c, P.shade(c, 0.6), 0.5)
+    for j, kind in enumerate(("cabbage", "tomato", "carrot")):
+        cu = -0.36 + j * 0.22
+        fr.box(cu, -0.46, cu + 0.19, -0.26, 0, 8, P.WOOD)
+        fr.lines([fr.pt(cu, -0.46, 4), fr.pt(cu + 0.19, -0.46, 4)], P.shade(P.WOOD, 0.7), 0.8)
+        spots = [(0.05, -0.41), (0.14, -0.41), (0.09, -0.34), (0.05, -0.3), (0.15, -0.31)]
+        for m, (du, dv) in enumerate(spots if kind != "cabbage" else spots[:3]):
+            x, y = fr.pt(cu + du, dv, 8)
+            if kind == "cabbage":
+                fr.circle(x, y - 3, 5, CABBAGE, P.shade(CABBAGE, 0.6), 0.6)
+                fr.circle(x - 1.5, y - 4.5, 2.2, P.shade(CABBAGE, 1.3))
+            elif kind == "tomato":
+                fr.circle(x, y - 2, 3.3, TOMATO, P.shade(TOMATO, 0.6), 0.6)
+                fr.circle(x, y - 5, 1, "#2E7D32")
+            else:
+                fr.poly([(x - 4, y - 3), (x + 3.5, y - 5), (x + 3.5, y - 1)], CARROT, P.shade(CARROT, 0.6), 0.5)
+                fr.lines([(x + 3.5, y - 3), (x + 6.5, y - 5.5)], "#43A047", 1.4)
+    # the price tag on a stick in the cabbages
+    x, y = fr.pt(-0.24, -0.38, 8)
+    fr.lines([(x, y - 4), (x, y - 13)], P.WOOD, 1)
+    fr.rect(x - 5, y - 19, 10, 7, P.WHITE, P.OUTLINE, 0.6)
+    fr.lines([(x - 3, y - 15.5), (x + 3, y - 15.5)], TOMATO, 1.2)
 
 
 def bakery(k):
@@ -389,7 +405,8 @@ def department_store(k):
 
 
 def shopping_mall(k):
-    """ショッピングモール: a wide glass hall under an atrium dome; shoppers pass along the front."""
+    """ショッピングモール: a wide glass hall under an atrium dome, a row of coloured shop signs over its
+    shop windows and a crowd at its doors; shoppers pass along the front."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, "#E3DACB", None)
     u0, v0, u1, v1, h = -0.9, -0.4, 0.9, 0.75, 44
@@ -403,8 +420,24 @@ def shopping_mall(k):
             b.lines([a, c], P.shade("#DDE7EE", face.light * 0.8), 1.2)
         b.lines([face.point(0.02, 22), face.point(0.98, 22)], P.shade("#DDE7EE", face.light * 0.8), 1.2)
         face.quad(0, 1, h - 8, h, k.accent)
+    # the shop signs: a board of its own colour over each shop window, and goods in the windows
+    signs = ("#E53935", "#43A047", "#1E88E5", "#8E24AA", "#FDD835", "#00ACC1")
+    for face, spans in ((blk.right, ((0.03, 0.2), (0.21, 0.38), (0.62, 0.79), (0.8, 0.97))),
+                        (blk.left, ((0.05, 0.48), (0.52, 0.95)))):
+        for j, (s0, s1) in enumerate(spans):
+            c = signs[(j + (2 if face is blk.left else 0)) % len(signs)]
+            face.sign(s0, s1, 24, 32, c)
+            for m in range(3):
+                a = s0 + (s1 - s0) * (0.15 + 0.27 * m)
+                face.quad(a, a + (s1 - s0) * 0.16, 4, 9 + 3 * (m % 2), signs[(j + m + 3) % len(signs)])
     blk.right.quad(0.42, 0.58, 0, 16, P.shade(P.GLASS, 0.7), P.OUTLINE)
     blk.right.awning(0.38, 0.62, 20, 4, 0.14, [frame, P.WHITE], stripes=4)
+    # the crowd at the doors
+    crowd = ["#E91E63", "#3F51B5", "#FF9800", "#009688", "#795548", "#9C27B0", "#F44336"]
+    for j, (s, out) in enumerate(((0.36, 0.12), (0.44, 0.2), (0.5, 0.1), (0.57, 0.22), (0.64, 0.13), (0.41, 0.3),
+                                  (0.6, 0.32))):
+        x, y = blk.right.point(s, 0, out)
+        b.person(x, y, crowd[j], 1.45)
     # the atrium: a drum and a glass dome with a lantern
     x, y = b.cylinder(0.0, 0.18, 36, h, h + 10, "#DDE7EE")
     tx, ty = b.dome(0.0, 0.18, h + 10, 34, "#A9D3EE", rise=28)
