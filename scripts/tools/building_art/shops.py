@@ -517,11 +517,20 @@ def _letters(face, s0, s1, y0, y1):
 
 
 def office(k):
-    """オフィスビル: a blue glass block whose reflections slide across it. The road past its left wall
+    """オフィスビル: a blue glass block of dark glass bands, the company's logo on its crown and a car
+    park with painted bays in front; reflections slide across the glass. The road past its left wall
     stays free for the passing car of the accessory AC_2_11_SUB."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
     b.flat(-0.95, 0.4, -0.2, 0.95, 0.5, ASPHALT, None)
+    # the car park: painted bays and two parked cars
+    b.flat(-0.9, -0.9, -0.3, 0.3, 0.5, ASPHALT, None)
+    for j in range(7):
+        v = -0.85 + j * 0.18
+        b.lines([b.pt(-0.9, v, 0.6), b.pt(-0.62, v, 0.6)], P.WHITE, 1)
+    b.lines([b.pt(-0.55, -0.9, 0.6), b.pt(-0.55, 0.3, 0.6)], "#F2C230", 1)
+    X.vehicle(b, -0.87, -0.74, 0.22, 0.12, "#F4F4F4", along="u", h=6, cab="#F4F4F4", cab_at=(0.25, 0.75), cab_h=4)
+    X.vehicle(b, -0.87, -0.2, 0.22, 0.12, "#E53935", along="u", h=6, cab="#E53935", cab_at=(0.25, 0.75), cab_h=4)
     u0, v0, u1, v1, h = -0.2, -0.8, 0.5, 0.0, 110
     glass = "#5B8FCB"
     b.shadow(u0, v0, u1, v1, d=0.1)
@@ -533,10 +542,20 @@ def office(k):
         for j in range(1, 6):
             s = j / 6
             b.lines([face.point(s, 0), face.point(s, h)], P.shade(glass, face.light * 0.82), 0.7)
+        for j in range(1, 13, 2):  # the bands of dark glass between light spandrels
+            face.quad(0, 1, j * 8.5 + 1.5, j * 8.5 + 6.5, P.shade(glass, 0.78))
         face.quad(0, 1, h - 6, h, k.accent)
         face.quad(0, 1, 0, 8, "#3C4F66")
     blk.left.door(0.5, 0.18, 8, P.shade(P.GLASS, 1.1))
     b.box(0.0, -0.55, 0.3, -0.25, h, h + 8, P.STEEL)
+    # the company's logo on a board over the crown: a white ring and a swoosh
+    lg = blk.left
+    for s_ in (0.2, 0.8):
+        b.lines([lg.point(s_, h), lg.point(s_, h + 3)], P.OUTLINE, 1.4)
+    lg.sign(0.06, 0.94, h + 3, h + 22, "#F4F7FA")
+    lx, ly = lg.point(0.5, h + 12.5, 0.03)
+    b.circle(lx - 7, ly + 2, 6.5, None, k.accent, 3)
+    b.lines([(lx + 1, ly + 5), (lx + 8, ly), (lx + 16, ly - 6)], "#2F6DB5", 3)
     for _, t, f in k.images():
         for face, off in ((blk.left, 0.0), (blk.right, 0.4)):
             fc = face.on(f)
@@ -551,7 +570,8 @@ def office(k):
 
 
 def skyscraper(k):
-    """超高層ビル: the tallest tower, stepped up to a spire and an antenna whose light blinks. The low
+    """超高層ビル: the tallest tower of glass bands, stepped up to a spire and an antenna whose light blinks,
+    its logo high on the second step. The low
     wing's roof carries the dish of the accessory AC_4_8_SUB."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
@@ -566,12 +586,20 @@ def skyscraper(k):
     steps = [(0.42, 0, 90), (0.33, 90, 114), (0.24, 114, 130)]
     for j, (r, h0, h1) in enumerate(steps):
         s = b.box(uc - r, vc - r, uc + r, vc + r, h0, h1, wall)
-        rows = max(1, int((h1 - h0) / 9))
-        s.left.windows(4 - j, rows, h0 + 2, h1 - 3, fill=P.shade(P.GLASS, 1.05), gap=0.4)
-        s.right.windows(4 - j, rows, h0 + 2, h1 - 3, fill=P.shade(P.GLASS, 1.05), gap=0.4)
+        for face in (s.left, s.right):  # a curtain wall of glass bands with thin mullions
+            face.quad(0, 1, h0, h1 - 3, "#7FA6C9")
+            for y in range(int(h0) + 3, int(h1) - 5, 6):
+                face.quad(0, 1, y, y + 1.6, P.shade(wall, 1.05))
+            for m in range(1, 5 - j):
+                face.quad(m / (5 - j) - 0.01, m / (5 - j) + 0.01, h0, h1 - 3, P.shade("#7FA6C9", 0.85))
         s.left.quad(0, 1, h1 - 3, h1, k.accent)
         s.right.quad(0, 1, h1 - 3, h1, k.accent)
     b.pyramid(uc - 0.16, vc - 0.16, uc + 0.16, vc + 0.16, 130, 8, P.shade(wall, 0.9))
+    # the company's logo high on the tower
+    lx, ly = b.pt(uc - 0.42, vc - 0.42, 0)
+    lx, ly = P.Block(b, uc - 0.33, vc - 0.33, uc + 0.33, vc + 0.33, 90, 114).right.point(0.5, 103, 0.03)
+    b.circle(lx, ly, 6.5, k.accent, True)
+    b.poly([(lx - 3.5, ly + 2.5), (lx, ly - 4), (lx + 3.5, ly + 2.5)], P.WHITE, None)
     x, y = b.pt(uc, vc, 138)
     b.lines([(x, y), (x, y - 7)], "#6B6B6B", 1.6)
     ax, ay = x, y - 8
