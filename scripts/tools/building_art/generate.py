@@ -4,7 +4,8 @@ For each kind (category, pattern) it writes the still body as one symbol ("AC_c_
 clip "AC_c_p" (the body, then per image only its moving detail, then the front), the parts a drawing
 made ("AC_c_p_<part>") and the thumbnail "Img_c_p" (the idle clip's first image on its ground tile,
 scaled into the 120 x 120 panel of the menus). Kinds and accessories that no module draws yet keep
-the placeholder drawing, so the art always holds all 52 kinds.
+the placeholder drawing, so the art always holds all 52 kinds. The mayor's house of every city rank
+("Obj_99_r") goes into data/clips/mayor.json.
 """
 import json
 import math

@@ -54,12 +54,19 @@ def walk(b, u, v0, v1, w, fill=PATH):
     b.flat(u - w / 2, v0, u + w / 2, v1, 0.8, fill, None)
 
 
+CELL_ALONG = math.hypot(P.HALF, P.DEPTH)  # screen px of one cell along a wall
+
+
+def wall_pt(face, s, h, dx, dy):
+    """The screen point dx px along a wall and dy px up from the point at s along it, height h."""
+    (ua, va), (ub, vb) = face.a, face.b
+    return face.point(s + dx / CELL_ALONG / math.hypot(ub - ua, vb - va), h + dy)
+
+
 def wall_circle(face, s, h, r, n=20):
     """Screen points of a circle of radius r px lying in a wall plane, centred at s along it, height h."""
-    (ua, va), (ub, vb) = face.a, face.b
-    length = math.hypot(ub - ua, vb - va)
-    return [face.point(s + r * math.cos(2 * math.pi * j / n) / P.HALF / length / 1.2,
-                       h + r * math.sin(2 * math.pi * j / n)) for j in range(n)]
+    return [wall_pt(face, s, h, r * math.cos(2 * math.pi * j / n), r * math.sin(2 * math.pi * j / n))
+            for j in range(n)]
 
 
 def clock(b, face, s, h, r):
@@ -69,17 +76,10 @@ def clock(b, face, s, h, r):
     cx, cy = face.point(s, h, 0.01)
     for j in range(12):
         a = 2 * math.pi * j / 12
-        x, y = face.point(s + 0.8 * r * math.cos(a) / P.HALF / 1.2 / _len(face), h + 0.8 * r * math.sin(a))
+        x, y = wall_pt(face, s, h, 0.8 * r * math.cos(a), 0.8 * r * math.sin(a))
         b.circle(x, y, 0.35 + r * 0.04, "#333333")
-    hx, hy = face.point(s + 0.45 * r * 0.5 / P.HALF / 1.2 / _len(face), h + 0.45 * r * 0.87)
-    mx, my = face.point(s - 0.75 * r * 0.5 / P.HALF / 1.2 / _len(face), h + 0.75 * r * 0.87)
-    b.lines([(cx, cy), (hx, hy)], "#333333", max(1.0, r * 0.13))
-    b.lines([(cx, cy), (mx, my)], "#333333", max(0.8, r * 0.09))
-
-
-def _len(face):
-    (ua, va), (ub, vb) = face.a, face.b
-    return math.hypot(ub - ua, vb - va)
+    b.lines([(cx, cy), wall_pt(face, s, h, 0.45 * r * 0.5, 0.45 * r * 0.87)], "#333333", max(1.0, r * 0.13))
+    b.lines([(cx, cy), wall_pt(face, s, h, -0.75 * r * 0.5, 0.75 * r * 0.87)], "#333333", max(0.8, r * 0.09))
 
 
 def tree_row(b, spots, leaf=P.LEAF, kind="round"):
@@ -192,7 +192,7 @@ def flag_on(look, x, y, tall, colour=MAYOR, length=22, height=13, phase=0.0):
     return top
 
 
-def hall(b, u0, v0, u1, v1, h, wall, floors, roof=None, trim=None, cols=None, door=True, left_cols=None,
+def hall(b, u0, v0, u1, v1, h, wall, floors, trim=None, cols=None, door=True, left_cols=None,
          d=0.1, lit=()):
     """A block of `floors` storeys with windows on both faces, a cornice band and a door in the middle
     of the right face; returns the Block."""
@@ -314,7 +314,7 @@ def rank4(a):
     tree_row(b, [(1.2, 1.15, 1.35), (-1.1, 1.2, 1.15), (1.3, 0.25, 1.1), (0.3, 1.3, 1.05)])
     u0, v0, u1, v1, h = -0.9, -0.4, 0.9, 0.7, 52
     wall = "#F1E3C4"
-    blk = hall(b, u0, v0, u1, v1, h, wall, 2, trim=MAYOR, cols=6, left_cols=3)
+    hall(b, u0, v0, u1, v1, h, wall, 2, trim=MAYOR, cols=6, left_cols=3)
     b.hip(u0, v0, u1, v1, h, 26, MAYOR, inset=0.5, over=0.07)
     # the bell turret on the ridge
     tu, tv = 0.0, 0.15
@@ -347,7 +347,7 @@ def rank5(a):
     b.flat(0.95, -0.3, 1.42, 1.42, 0.8, LAWN, None)
     tree_row(b, [(1.2, 1.15, 1.35), (-1.2, 1.2, 1.15), (1.2, 0.3, 1.1), (-1.2, 0.45, 1.1)])
     u0, v0, u1, v1, h = -0.95, -0.35, 0.95, 0.75, 56
-    blk = hall(b, u0, v0, u1, v1, h, P.BRICK, 2, trim=P.WHITE, cols=6, left_cols=3, lit={1, 4})
+    hall(b, u0, v0, u1, v1, h, P.BRICK, 2, trim=P.WHITE, cols=6, left_cols=3, lit={1, 4})
     b.hip(u0, v0, u1, v1, h, 22, P.shade(MAYOR, 0.85), inset=0.55, over=0.07)
     bay = b.box(-0.32, -0.55, 0.32, v0, 0, h + 4, P.shade(P.BRICK, 1.05))
     bay.right.windows(2, 1, 30, h - 2, s0=0.2, s1=0.8, frame=P.OUTLINE, gap=0.45)
@@ -356,7 +356,6 @@ def rank5(a):
     bay.right.quad(0, 1, h, h + 4, P.WHITE)
     pediment(b, -0.34, 0.34, -0.57, v0, h + 4, 18, MAYOR)
     steps(b, -0.3, 0.3, -0.72, -0.55, 4)
-    fx, fy = b.pt(-0.2, -1.15, 0.5)
     b.disc(-0.15, -1.1, 1, 26, "#8D6E63", True)
     for j in range(10):
         x, y = b.pt(-0.15 + 0.22 * math.cos(j), -1.1 + 0.22 * math.sin(j * 1.7), 3)
@@ -604,7 +603,7 @@ def rank12(a):
     # the corner turrets at the back
     tops = []
     for (tu, tv) in ((u0 + 0.18, v1 - 0.18), (u1 - 0.18, v0 + 0.25)):
-        x, y = b.cylinder(tu, tv, 13, h, h + 30, P.shade(stone, 1.05))
+        b.cylinder(tu, tv, 13, h, h + 30, P.shade(stone, 1.05))
         tops.append(b.cone(tu, tv, h + 30, 15, 24, "#56636E"))
     # the drum with its clock and the great dome
     b.box(-0.55, 0.0, 0.55, 0.85, h + 6, h + 22, P.shade(stone, 1.06))
@@ -647,8 +646,7 @@ def rank13(a):
     # the terrace the palace stands on
     b.standing(-1.38, -0.42, 1.38, 1.38, 6, P.shade(marble, 0.92), d=0.06)
     u0, v0, u1, v1, h = -1.3, -0.15, 1.3, 1.05, 86
-    blk = hall(b, u0, v0, u1, v1, h - 6, marble, 3, trim=GOLD, cols=11, left_cols=5, door=False, lit={0, 3, 6, 9})
-    _ = blk
+    hall(b, u0, v0, u1, v1, h - 6, marble, 3, trim=GOLD, cols=11, left_cols=5, door=False, lit={0, 3, 6, 9})
     b.box(u0 + 0.04, v0 + 0.04, u1 - 0.04, v1 - 0.04, h - 6, h, P.shade(marble, 1.02))
     for j in range(14):
         x, y = b.pt(u0 + 0.1 + j * (u1 - u0 - 0.2) / 13, v0 + 0.02, h)
@@ -661,7 +659,6 @@ def rank13(a):
             face.windows(1, 1, h + 6, h + 24, s0=0.35, s1=0.65, frame=P.OUTLINE)
         clock(b, tw.right, 0.5, h + 40, 11)
         clock(b, tw.left, 0.5, h + 40, 11)
-        x, y = b.pt(tu + 0.2, tv + 0.2, h + 62)
         b.cylinder(tu + 0.2, tv + 0.2, 10, h + 62, h + 72, marble)
         b.dome(tu + 0.2, tv + 0.2, h + 72, 10, GOLD, rise=12)
     # the drum, its colonnade and the golden dome

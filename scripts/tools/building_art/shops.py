@@ -596,7 +596,6 @@ def skyscraper(k):
         s.right.quad(0, 1, h1 - 3, h1, k.accent)
     b.pyramid(uc - 0.16, vc - 0.16, uc + 0.16, vc + 0.16, 130, 8, P.shade(wall, 0.9))
     # the company's logo high on the tower
-    lx, ly = b.pt(uc - 0.42, vc - 0.42, 0)
     lx, ly = P.Block(b, uc - 0.33, vc - 0.33, uc + 0.33, vc + 0.33, 90, 114).right.point(0.5, 103, 0.03)
     b.circle(lx, ly, 6.5, k.accent, True)
     b.poly([(lx - 3.5, ly + 2.5), (lx, ly - 4), (lx + 3.5, ly + 2.5)], P.WHITE, None)
