@@ -3,7 +3,8 @@
 // writes OUT.png: 16 columns (patterns 1 to 16) by 4 rows (categories 1 to 4) of 200 x 200 cells, each
 // holding the kind's first idle image (with its accessory) on its ground tile at 100 %, scaled down
 // where it does not fit; and OUT_idle.png: one row per kind with every image of its idle clip, then
-// one row per accessory clip with every image of it.
+// one row per accessory clip with every image of it; and OUT_mayor.png: the mayor's house of every city
+// rank, in rank order, one row of 300 x 300 cells, each on its 3 x 3 ground tile.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -19,6 +20,7 @@ namespace {
 constexpr uint32_t kBackground = 0xFFEEF0F2;
 constexpr double kFrontY = 42;           // the sprite's origin below the tile's origin
 constexpr double kGround2x2Y = -42.833;  // a 2 x 2 ground picture's centre above the tile's origin
+constexpr double kGround3x3Y = -85.666;  // a 3 x 3 ground picture's centre above the tile's origin
 
 int lastPattern(int categoly) {
     return categoly == 4 ? 16 : 12;
@@ -102,6 +104,29 @@ bool idleSheet(city::BitmapDataMaster& cache, const std::string& out) {
     return sheet.savePng(out);
 }
 
+bool mayorSheet(city::BitmapDataMaster& cache, const std::string& out) {
+    constexpr int kCell = 300;
+    constexpr int kRanks = city::BitmapDataMaster::SHICHO_LV_MAX;
+    rt::BitmapData sheet(kRanks * kCell, kCell, true, kBackground);
+    auto ground = cache.getCellGrounds(3, 3, 1);
+    const double gw = ground ? ground->width() : 0, gh = ground ? ground->height() : 0;
+    for (int lv = 1; lv <= kRanks; ++lv) {
+        auto seq = cache.getShichoHouseImage(lv, 2);
+        if (!seq || seq->size() < 2 || !(*seq)[1]) return false;
+        const auto& pic = *(*seq)[1];
+        // The house's picture is drawn at 2 pixels a unit; its bottom centre stands on the front corner.
+        const double W = pic.width() / 2.0, H = pic.height() / 2.0;
+        const double left = -std::max(gw, W) / 2, right = -left;
+        const double top = std::min(kFrontY - H, kGround3x3Y - gh / 2),
+                     bottom = std::max(kFrontY, kGround3x3Y + gh / 2);
+        const double s = std::min(1.0, (kCell - 10) / std::max(right - left, bottom - top));
+        const double ox = (lv - 0.5) * kCell - s * (left + right) / 2, oy = kCell / 2.0 - s * (top + bottom) / 2;
+        if (ground) put(sheet, *ground, ox, oy, s, -gw / 2, kGround3x3Y - gh / 2);
+        put(sheet, pic, ox, oy, s / 2, -pic.width() / 2.0, 2 * kFrontY - pic.height());
+    }
+    return sheet.savePng(out);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -110,15 +135,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string out = argv[1];
-    std::string idle = out;
-    if (idle.size() > 4 && idle.compare(idle.size() - 4, 4, ".png") == 0) idle.resize(idle.size() - 4);
-    idle += "_idle.png";
+    std::string stem = out;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0) stem.resize(stem.size() - 4);
+    const std::string idle = stem + "_idle.png", mayor = stem + "_mayor.png";
     rt::ClipLibrary::setCurrent(rt::ClipLibrary::load());
     city::BitmapDataMaster cache(nullptr);
-    if (!contactSheet(cache, out) || !idleSheet(cache, idle)) {
-        std::fprintf(stderr, "could not write %s or %s\n", out.c_str(), idle.c_str());
+    if (!contactSheet(cache, out) || !idleSheet(cache, idle) || !mayorSheet(cache, mayor)) {
+        std::fprintf(stderr, "could not write %s, %s or %s\n", out.c_str(), idle.c_str(), mayor.c_str());
         return 1;
     }
-    std::printf("%s\n%s\n", out.c_str(), idle.c_str());
+    std::printf("%s\n%s\n%s\n", out.c_str(), idle.c_str(), mayor.c_str());
     return 0;
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the art of the building sprites (data/clips/buildings.json, drawn by the building_art
-package) and the placeholder art of the cached effect pictures (data/clips/effects.json)."""
+"""Writes the art of the building sprites and the mayor's house (data/clips/buildings.json and
+data/clips/mayor.json, drawn by the building_art package) and the placeholder art of the cached effect
+pictures (data/clips/effects.json)."""
 import json
 import os
 import sys

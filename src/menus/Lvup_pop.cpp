@@ -26,6 +26,9 @@ int labelFrame(const rt::MovieClip& mc, size_t index) {
 std::string objName(int i) {
     return "obj" + std::to_string(i);
 }
+/// The room between the city-name panel and the tap-income panel that the house may take in height;
+/// a grander house is shown smaller so that it stays between them.
+constexpr double kHouseRoom = 300;
 }  // namespace
 
 std::shared_ptr<Lvup_pop> Lvup_pop::create() {
@@ -96,8 +99,11 @@ void Lvup_pop::_start(int cityLv) {
     }
     sichoBmp->setBitmapData(house);
     if (house) {
-        sichoBmp->setX(-house->width() / 2.0);
-        sichoBmp->setY(-house->height() / 2.0);
+        const double fit = house->height() > kHouseRoom ? kHouseRoom / house->height() : 1.0;
+        sichoBmp->setScaleX(fit);
+        sichoBmp->setScaleY(fit);
+        sichoBmp->setX(-house->width() * fit / 2.0);
+        sichoBmp->setY(-house->height() * fit / 2.0);
     }
 }
 

@@ -1,6 +1,6 @@
-// The shipped building art, checked as the bitmap cache rasterises it: every kind has a picture of its
-// own, every idle clip moves, and no picture reaches out of its image box (where the cache would cut
-// it off).
+// The shipped building art, checked as the bitmap cache rasterises it: every kind and every look of the
+// mayor's house has a picture of its own, every idle clip moves, and no picture reaches out of its
+// image box (where the cache would cut it off).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "field/FieldObjectArt.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"
+#include "runtime/Matrix.h"
 #include "runtime/MovieClip.h"
 #include "support/ImageDiff.h"
 
@@ -32,6 +33,11 @@ std::vector<KindArt> allKinds() {
 }
 
 const char* const kAccessories[] = {"AC_1_7_SUB", "AC_1_12_SUB", "AC_2_11_SUB", "AC_4_8_SUB"};
+
+/// The mayor's house of a city rank.
+std::string mayorClip(int rank) {
+    return "Obj_99_" + std::to_string(rank);
+}
 
 /// Pixels of two pictures that differ by more than 32 in some channel.
 long differingPixels(const rt::BitmapData& a, const rt::BitmapData& b) {
@@ -77,6 +83,34 @@ TEST_F(BuildingArtTest, EveryKindHasAPictureOfItsOwn) {
             EXPECT_GT(differingPixels(pa, *(*seqs[b])[1]), pa.width() * pa.height() / 50)
                 << kinds[a].clip() << " and " << kinds[b].clip() << " share a picture";
         }
+}
+
+// Each rank's house is a look of its own, and no smaller than the rank's before it.
+TEST_F(BuildingArtTest, EveryRankHasAMayorsHouseOfItsOwnAndEachIsAStepGrander) {
+    constexpr int kRanks = city::BitmapDataMaster::SHICHO_LV_MAX;
+    std::vector<city::BitmapDataMaster::Picture> looks;
+    for (int r = 1; r <= kRanks; ++r) {
+        auto seq = cache.getShichoHouseImage(r);
+        ASSERT_TRUE(seq && seq->size() > 1 && (*seq)[1]) << mayorClip(r);
+        looks.push_back((*seq)[1]);
+    }
+    for (int a = 0; a < kRanks; ++a) {
+        if (a > 0) {
+            EXPECT_GE(looks[a]->height(), looks[a - 1]->height()) << mayorClip(a + 1) << " is lower";
+        }
+        for (int b = a + 1; b < kRanks; ++b) {
+            // Alike: fewer than 3 % of the smaller picture's pixels tell them apart (the lot and the
+            // name plate are common to all).
+            const auto& pa = looks[a]->height() <= looks[b]->height() ? looks[a] : looks[b];
+            const auto& pb = pa == looks[a] ? looks[b] : looks[a];
+            rt::BitmapData top(pb->width(), pa->height(), true, 0);
+            rt::Matrix m;
+            m.translate(0, pa->height() - pb->height());  // both stand on their front corner
+            top.draw(*pb, m);
+            EXPECT_GT(differingPixels(*pa, top), pa->width() * pa->height() * 3 / 100)
+                << mayorClip(a + 1) << " and " << mayorClip(b + 1) << " look alike";
+        }
+    }
 }
 
 TEST_F(BuildingArtTest, EveryImageTheSpriteShowsDiffersFromTheOthers) {
@@ -128,6 +162,15 @@ TEST_F(BuildingArtTest, EveryPictureStaysInItsImageBox) {
         check(k.clip(), &box);
     }
     for (const char* name : kAccessories) check(name, nullptr);
+    // The mayor's house: its first image sets its box (the field stands the box's bottom centre on
+    // the lot's front corner), and the flag's images stay inside it.
+    for (int r = 1; r <= city::BitmapDataMaster::SHICHO_LV_MAX; ++r) {
+        auto clip = rt::ClipLibrary::current()->create(mayorClip(r));
+        ASSERT_TRUE(clip) << mayorClip(r);
+        const rt::Rectangle first = clip->getBounds(clip.get());
+        EXPECT_NEAR(first.width, 360, 0.01) << mayorClip(r);
+        check(mayorClip(r), &first);
+    }
 }
 
 }  // namespace

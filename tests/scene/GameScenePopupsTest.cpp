@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "field/BitmapDataMaster.h"
 #include "menus/Check_pop.h"
 #include "menus/Houchi_pop.h"
 #include "menus/Howto_pop.h"
@@ -239,6 +242,23 @@ TEST_F(GameScenePopupsTest, TheLevelUpCeremonysEndStartsTheFieldExtendedSequence
     EXPECT_EQ(game->lvupAfterFlg, 1);
     EXPECT_EQ(app->pro->fieldLvupEffectFlg, 0);
     EXPECT_EQ(game->lvup_pop->endFlg, 0);
+}
+
+// The ceremony shows the new rank's house centred between the city-name and the tap-income panels:
+// a house taller than the room between them is shown smaller, a lower one at its own size.
+TEST_F(GameScenePopupsTest, TheLevelUpCeremonyShowsTheNewRanksHouseBetweenItsPanels) {
+    for (const int lv : {2, 13}) {
+        SCOPED_TRACE(lv);
+        game->callLvupPop(lv);
+        const auto seq = app->bitmapDataMaster->getShichoHouseImage(lv);
+        ASSERT_TRUE(seq && (*seq)[1]);
+        const auto holder = game->lvup_pop->afterClip()->clip("sichoContainer");
+        const rt::Rectangle b = holder->getBounds(holder.get());
+        EXPECT_NEAR(b.height, std::min(300.0, double((*seq)[1]->height())), 0.5);
+        EXPECT_NEAR(b.x + b.width / 2, 0, 0.5);
+        EXPECT_NEAR(b.y + b.height / 2, 0, 0.5);
+        game->lvup_pop->_stop();
+    }
 }
 
 TEST_F(GameScenePopupsTest, ANewGrowthRecordIsSavedAndAboveLevelOneShown) {

@@ -4,13 +4,15 @@ For each kind (category, pattern) it writes the still body as one symbol ("AC_c_
 clip "AC_c_p" (the body, then per image only its moving detail, then the front), the parts a drawing
 made ("AC_c_p_<part>") and the thumbnail "Img_c_p" (the idle clip's first image on its ground tile,
 scaled into the 120 x 120 panel of the menus). Kinds and accessories that no module draws yet keep
-the placeholder drawing, so the art always holds all 52 kinds.
+the placeholder drawing, so the art always holds all 52 kinds. The mayor's house of every city rank
+("Obj_99_r") goes into data/clips/mayor.json.
 """
 import json
+import math
 import os
 import sys
 
-from . import houses, placeholder, primitives as P, public, shops, special, accessories
+from . import houses, mayor, placeholder, primitives as P, public, shops, special, accessories
 
 CLIPS = os.path.join(P.ROOT, "data", "clips")
 MODULES = {1: houses, 2: shops, 3: public, 4: special}
@@ -145,6 +147,22 @@ def buildings():
     return {"symbols": symbols, "bitmaps": bitmaps}, drawn
 
 
+def mayor_symbols():
+    """The mayor's house, one clip per rank: the box fitted to the look's height, the still body, the
+    flag's images and the front with the name plate's text."""
+    symbols = {}
+    for rank in range(1, mayor.RANKS + 1):
+        tall = 800
+        a = mayor.draw(rank, tall)
+        top = min(extent(s)[1] for pic in [a.body, a.front] + a.frames for s in pic.items if not isinstance(s, tuple))
+        a = mayor.draw(rank, int(math.ceil(tall - top + 2)))
+        art_symbols(a, symbols)
+        x, y, w, h = a.plate
+        symbols[a.name]["layers"].append({"x": P.r1(x), "y": P.r1(y), "text": {
+            "text": mayor.NAME, "width": P.r1(w), "height": P.r1(h), "size": 15, "color": "text", "align": "center"}})
+    return symbols
+
+
 def write(name, data):
     with open(os.path.join(CLIPS, name), "w", encoding="utf-8") as f:
         json.dump(data, f, ensure_ascii=False, separators=(",", ":"))
@@ -155,6 +173,7 @@ def main():
     data, drawn = buildings()
     write("buildings.json", data)
     print("buildings.json: %d kinds and accessories drawn, the rest placeholders" % len(drawn), file=sys.stderr)
+    write("mayor.json", {"symbols": mayor_symbols()})
 
 
 if __name__ == "__main__":

@@ -3,32 +3,68 @@
 Houses carry the category green on their roofs or trim; walls are neutral materials so that
 neighbouring houses differ. Size grows with the pattern.
 """
+from . import extra_shops_public as X
 from . import primitives as P
 
 
+def balcony_plants(pic, face, y, n, seed=0):
+    """Pots of green along a balcony's rail at height y of a wall, some in flower."""
+    for j in range(n):
+        if (j * 7 + seed * 3) % 5 == 4:
+            continue
+        x, yy = face.point((j + 0.5) / n, y + 5, 0.09)
+        pic.circle(x, yy - 1.5, 2.3, P.LEAF if (j + seed) % 3 else P.LEAF_DARK, None)
+        if (j + seed) % 4 == 1:
+            pic.circle(x + 1, yy - 2.5, 1, "#F06292")
+
+
+def balconies(pic, face, floors, fl, h0, wall, rail, s0=0.04, s1=0.96, plants=True, seed=0):
+    """A slab and a railing per floor along a wall, pots of plants on some."""
+    for j in range(1, floors + 1):
+        y = h0 + j * fl
+        pic.poly([face.point(s0, y), face.point(s1, y), face.point(s1, y, 0.1), face.point(s0, y, 0.1)],
+                 P.shade(wall, 1.08), P.OUTLINE, 0.6)
+        pic.poly([face.point(s0, y, 0.1), face.point(s1, y, 0.1), face.point(s1, y + 4, 0.1),
+                  face.point(s0, y + 4, 0.1)], rail, None, alpha=0.75)
+        if plants:
+            balcony_plants(pic, face, y, 5, seed + j)
+
+
 def small_house(k):
-    """小さな家: a one-room cottage with a pitched roof and a chimney; smoke puffs."""
+    """小さな家: a tiny one-room cottage in a garden with a round window, a tall pitched roof and a
+    chimney; smoke puffs."""
     b = k.body
-    u0, v0, u1, v1, h = -0.3, -0.26, 0.3, 0.26, 22
+    b.ground([(-0.45, -0.45), (0.33, -0.45), (0.45, -0.33), (0.45, 0.45), (-0.33, 0.45), (-0.45, 0.33)], 0.3,
+             "#A5D46A", None)  # the garden
+    b.flat(-0.3, -0.45, -0.14, -0.1, 0.5, P.shade(P.STONE, 1.15), None)  # the path to the door
+    u0, v0, u1, v1, h = -0.1, -0.1, 0.3, 0.25, 17
     blk = b.standing(u0, v0, u1, v1, h, P.CREAM)
-    blk.left.door(0.5, 0.3, 15)
-    blk.right.windows(2, 1, 3, 19)
+    blk.right.door(0.3, 0.28, 12)
+    x, y = blk.right.point(0.72, 9)
+    b.circle(x, y, 3.6, P.WINDOW, P.OUTLINE, 0.8)
+    blk.left.windows(1, 1, 4, 14, s0=0.3, s1=0.7)
     top = []
 
     def chimney():
-        b.box(0.08, 0.06, 0.2, 0.17, h + 8, h + 26, P.BRICK)
-        top.append(b.pt(0.14, 0.115, h + 26))
+        b.box(0.14, 0.14, 0.23, 0.22, h + 6, h + 24, P.BRICK)
+        top.append(b.pt(0.185, 0.18, h + 24))
 
-    b.gable(u0, v0, u1, v1, h, 19, k.accent, ridge="u", mid=chimney)
+    b.gable(u0, v0, u1, v1, h, 18, k.accent, ridge="u", mid=chimney)
+    b.tree(0.36, -0.3, 0, 0.6)
+    for j, (u, v) in enumerate(((-0.38, 0.05), (-0.35, 0.25), (0.05, -0.38), (0.3, -0.36), (-0.38, -0.15))):
+        x, y = b.pt(u, v, 0.5)
+        b.circle(x, y - 2, 2.2, ("#F06292", "#FFD54F", "#FFFFFF")[j % 3], P.shade(P.LEAF, 0.8), 0.5)
     x, y = top[0]
     for _, t, f in k.images():
         f.puffs(x, y - 3, t, n=3, rise=22, size=3, drift=7)
 
 
 def family_house(k):
-    """一軒家: a family house with a porch and a picket fence; a cat on the step swishes its tail."""
+    """一軒家: a wide family house with two gables, a porch, a picket fence and the family car in the
+    drive; a cat on the step swishes its tail."""
     b = k.body
-    u0, v0, u1, v1, h = -0.3, -0.22, 0.36, 0.34, 26
+    b.flat(-0.02, -0.42, 0.36, -0.2, 0.4, P.shade(P.STONE, 1.1), None)  # the drive
+    u0, v0, u1, v1, h = -0.34, -0.18, 0.42, 0.36, 26
     b.shadow(u0, v0, u1, v1)
     wall = "#F2D8A7"
     blk = b.box(u0, v0, u1, v1, 0, h, wall)
@@ -36,6 +72,10 @@ def family_house(k):
     blk.left.windows(1, 1, 5, 21, s0=0.08, s1=0.42)
     blk.left.door(0.7, 0.16, 16)
     b.gable(u0, v0, u1, v1, h, 22, P.shade(k.accent, 0.85), ridge="v", end=wall)
+    # the second gable: a wing stepping out of the right wall
+    wing = b.box(0.12, -0.3, 0.42, v0, 0, h, wall)
+    wing.right.windows(1, 1, 5, 21, s0=0.25, s1=0.75)
+    b.gable(0.12, -0.3, 0.42, v0 + 0.1, h, 16, k.accent, ridge="v", end=wall, over=0.03)
     # the porch: a step and a little white roof on two posts in front of the door
     b.poly([blk.left.point(0.55, 2), blk.left.point(0.86, 2), blk.left.point(0.86, 2, 0.08),
             blk.left.point(0.55, 2, 0.08)], P.STONE, P.OUTLINE, 0.6)
@@ -47,14 +87,16 @@ def family_house(k):
     # the picket fence along the two front edges of the lot, in front of everything
     fence, fr = "#F5F1E6", k.front
     e = -0.4
-    for i in range(8):
+    for i in range(4):
         x, y = fr.pt(e + i * 0.1, e, 0)
         fr.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
     for i in range(1, 7):
         x, y = fr.pt(e, e + i * 0.1, 0)
         fr.rect(x - 1.1, y - 8, 2.2, 8, fence, P.OUTLINE, 0.6)
-    fr.lines([fr.pt(e, e, 5.5), fr.pt(e + 0.7, e, 5.5)], P.shade(fence, 0.8), 1.2)
+    fr.lines([fr.pt(e, e, 5.5), fr.pt(e + 0.3, e, 5.5)], P.shade(fence, 0.8), 1.2)
     fr.lines([fr.pt(e, e, 5.5), fr.pt(e, e + 0.6, 5.5)], P.shade(fence, 0.8), 1.2)
+    # the family car in the drive
+    X.vehicle(fr, 0.04, -0.4, 0.28, 0.15, "#E53935", along="u", h=6, cab="#E53935", cab_at=(0.25, 0.75), cab_h=5)
     # the cat on the step, its tail swishing
     cat = "#4A3F3A"
     cx, cy = blk.left.point(0.3, 0, 0.06)
@@ -220,7 +262,8 @@ def mansion(k):
 
 
 def flats(k):
-    """マンション: a mid-rise block with balconies and a glass lift shaft whose light climbs. The
+    """マンション: a mid-rise block with balconies full of plants, warm lit windows, a set-back top floor
+    with a roof garden and a glass lift shaft whose light climbs. The
     plaza in front of its left wall stays free for the fountain accessory (AC_1_7_SUB)."""
     b = k.body
     b.flat(-0.95, -0.15, -0.2, 0.9, 0.3, P.shade(P.STONE, 1.2), None)  # the plaza
@@ -229,16 +272,18 @@ def flats(k):
     blk = b.standing(u0, v0, u1, v1, h, wall, d=0.12)
     blk.right.quad(0, 1, h - 4, h, k.accent)
     blk.left.quad(0, 1, h - 4, h, k.accent)
-    blk.left.windows(5, 6, 0, h - 4, s0=0.05, s1=0.62, gap=0.4)
-    blk.right.windows(3, 6, 0, h - 4, gap=0.35)
+    blk.left.windows(5, 6, 0, h - 4, s0=0.05, s1=0.62, gap=0.4, lit={2, 8, 14, 21, 27})
+    blk.right.windows(3, 6, 0, h - 4, gap=0.35, lit={1, 5, 9, 13})
     blk.left.door(0.8, 0.14, 11, P.GLASS)
-    # balconies: a slab and a railing per floor on the right wall
-    for j in range(1, 6):
-        y = j * fl
-        b.poly([blk.right.point(0.04, y), blk.right.point(0.96, y), blk.right.point(0.96, y, 0.1),
-                blk.right.point(0.04, y, 0.1)], P.shade(wall, 1.08), P.OUTLINE, 0.6)
-        b.poly([blk.right.point(0.04, y, 0.1), blk.right.point(0.96, y, 0.1), blk.right.point(0.96, y + 5, 0.1),
-                blk.right.point(0.04, y + 5, 0.1)], P.shade(k.accent, 0.8), None, alpha=0.75)
+    # balconies with pots of plants, a slab and a railing per floor on the right wall
+    balconies(b, blk.right, 5, fl, 0, wall, P.shade(k.accent, 0.8))
+    # the set-back top floor and its roof garden
+    top = b.box(u0 + 0.12, v0 + 0.3, u1 - 0.1, v1 - 0.1, h, h + 10, P.shade(wall, 1.03))
+    top.right.windows(3, 1, h, h + 9, fill=P.LIT, gap=0.4)
+    top.left.windows(3, 1, h, h + 9, gap=0.4)
+    b.flat(u0 + 0.12, v0 + 0.3, u1 - 0.1, v1 - 0.1, h + 10.3, P.shade(k.accent, 1.1), None)
+    for u, v in ((u0 + 0.06, v0 + 0.12), (u1 - 0.08, v0 + 0.12)):
+        b.tree(u, v, h, 0.45)
     # the lift shaft on the left wall
     shaft = blk.left
     shaft.quad(0.68, 0.78, 0, h + 6, P.shade(P.GLASS, 0.9), P.OUTLINE, out=0.04)
@@ -250,7 +295,8 @@ def flats(k):
 
 
 def luxury_flats(k):
-    """高級マンション: a glass tower on a stone podium with a pool on its roof; the water glints."""
+    """高級マンション: a glass tower with glass-railed balconies and plants on a stone podium, warm lit
+    flats and a pool on its roof; the water glints."""
     b = k.body
     pod = b.standing(-0.8, -0.8, 0.8, 0.8, 18, P.STONE, d=0.1)
     pod.left.windows(6, 1, 0, 16, fill=P.shade(P.GLASS, 0.9))
@@ -270,6 +316,19 @@ def luxury_flats(k):
         b.lines([t.right.point(s_, h0), t.right.point(s_, h1)], P.shade(glass, 0.65), 0.7)
     t.left.quad(0, 1, h1 - 5, h1, k.accent)
     t.right.quad(0, 1, h1 - 5, h1, k.accent)
+    for face, lit in ((t.left, (0.33, 0.66, 28, 38)), (t.right, (0.0, 0.33, 58, 68))):
+        face.quad(lit[0] + 0.03, lit[1] - 0.03, lit[2] + 1, lit[3] - 1, P.LIT, lit=True)
+    for face, lit in ((t.left, (0.66, 1.0, 68, 78)), (t.right, (0.66, 1.0, 38, 48))):
+        face.quad(lit[0] + 0.03, lit[1] - 0.03, lit[2] + 1, lit[3] - 1, P.LIT, lit=True)
+    # glass-railed balconies every other floor, with their plants
+    for face, seed in ((t.left, 0), (t.right, 2)):
+        for j in range(1, 5):
+            y = h0 + j * 20
+            b.poly([face.point(0, y), face.point(1, y), face.point(1, y, 0.08), face.point(0, y, 0.08)],
+                   P.WHITE, P.OUTLINE, 0.6)
+            b.poly([face.point(0, y, 0.08), face.point(1, y, 0.08), face.point(1, y + 4, 0.08), face.point(0, y + 4, 0.08)],
+                   "#E3F2FD", None, alpha=0.6)
+            balcony_plants(b, face, y - 1, 4, seed + j)
     # the pool on the roof, with a deck
     b.flat(u0 + 0.08, v0 + 0.08, u1 - 0.08, v1 - 0.3, h1, P.WATER, P.OUTLINE)
     b.flat(u0 + 0.1, v1 - 0.22, u1 - 0.1, v1 - 0.08, h1, "#C8A070", None)
@@ -311,11 +370,19 @@ def twin_towers(k):
 
 
 def tower_block(k):
-    """高層住宅: a tall slab of many windows that light one after another."""
+    """高層住宅: a tall slab with a balcony and plants along every floor and a low wing with a roof garden
+    at its end; its windows light one after another."""
     b = k.body
     b.flat(-0.95, -0.6, 0.85, 0.3, 0.3, P.shade(P.STONE, 1.15), None)
     u0, v0, u1, v1, h = -0.8, -0.3, 0.62, 0.18, 102
     wall = "#EFE9DF"
+    # the low wing at the slab's right end, its roof a garden
+    wg = b.standing(0.5, -0.36, 0.98, 0.1, 40, P.shade(wall, 0.97), d=0.1)
+    wg.right.windows(3, 4, 2, 38, gap=0.4, lit={1, 5, 9})
+    wg.right.quad(0, 1, 36, 40, k.accent)
+    wg.left.quad(0, 1, 36, 40, k.accent)
+    b.flat(0.53, -0.33, 0.95, 0.07, 40.3, P.shade(P.LEAF, 1.1), None)
+    b.tree(0.85, -0.2, 40, 0.55)
     blk = b.standing(u0, v0, u1, v1, h, wall, d=0.12)
     rows, cols = 8, 8
     blk.right.quad(0, 1, h - 4, h, k.accent)
@@ -324,6 +391,17 @@ def tower_block(k):
     blk.right.door(0.5, 0.06, 10, P.GLASS)
     b.box(0.1, -0.15, 0.35, 0.05, h, h + 10, P.shade(k.accent, 0.8))  # the water tank on the roof
     blk.right.windows(cols, rows, 8, h - 6, gap=0.4)
+    rh = (h - 14) / rows
+    for j in range(rows):
+        y = 8 + j * rh
+        b.poly([blk.right.point(0.03, y), blk.right.point(0.97, y), blk.right.point(0.97, y, 0.07),
+                blk.right.point(0.03, y, 0.07)], P.shade(wall, 1.06), P.OUTLINE, 0.5)
+        b.poly([blk.right.point(0.03, y, 0.07), blk.right.point(0.97, y, 0.07), blk.right.point(0.97, y + 2.6, 0.07),
+                blk.right.point(0.03, y + 2.6, 0.07)], P.shade(k.accent, 0.85), None, alpha=0.8)
+        for m in range(cols):
+            if (m * 5 + j * 3) % 7 in (1, 4):
+                x, yy = blk.right.point((m + 0.5) / cols, y + 3.5, 0.07)
+                b.circle(x, yy - 1, 1.9, P.LEAF if (m + j) % 2 else P.LEAF_DARK, None)
     for i, t, f in k.images():
         lit = {r_ * cols + c for r_ in range(rows) for c in range(cols) if (r_ * 3 + c * 5 + i * 7) % 4 == 0}
         blk.right.on(f).windows(cols, rows, 8, h - 6, lit=lit, gap=0.4, unlit=False)
@@ -379,7 +457,8 @@ def villa(k):
 
 
 def skyscraper_flats(k):
-    """超高層マンション: the tallest residential spire, stepped to a crown whose light pulses. Its mast
+    """超高層マンション: the tallest residential spire, balconies with plants and warm lit flats, stepped
+    to a crown whose light pulses. Its mast
     ends under the warning light of the accessory AC_1_12_SUB (at (12, 11) of the accessory's box)."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
@@ -396,6 +475,18 @@ def skyscraper_flats(k):
     for face in (t.left, t.right):  # the corner piers that make it read as a spire
         face.quad(0, 0.06, 12, 116, P.shade(wall, 1.05))
         face.quad(0.94, 1, 12, 116, P.shade(wall, 1.05))
+    t.left.windows(4, 13, 12, 113, gap=0.4, lit={5, 14, 23, 30, 41}, unlit=False)
+    t.right.windows(4, 13, 12, 113, gap=0.4, lit={2, 11, 20, 33, 46}, unlit=False)
+    for face, seed in ((t.left, 1), (t.right, 3)):  # balconies every other floor, with plants
+        for j in range(1, 7):
+            y = 12 + j * 101 / 13 * 2 - 1
+            b.poly([face.point(0.04, y), face.point(0.96, y), face.point(0.96, y, 0.06), face.point(0.04, y, 0.06)],
+                   P.WHITE, P.OUTLINE, 0.5)
+            b.poly([face.point(0.04, y, 0.06), face.point(0.96, y, 0.06), face.point(0.96, y + 2.5, 0.06),
+                    face.point(0.04, y + 2.5, 0.06)], P.shade(k.accent, 0.9), None, alpha=0.75)
+            if (j + seed) % 2:
+                x, yy = face.point(0.3 + 0.4 * (j % 2), y + 3, 0.06)
+                b.circle(x, yy - 1, 1.8, P.LEAF, None)
     # the crown: two steps and a spire
     b.box(uc - r + 0.04, vc - r + 0.04, uc + r - 0.04, vc + r - 0.04, 116, 124, k.accent)
     c = b.box(uc - r + 0.09, vc - r + 0.09, uc + r - 0.09, vc + r - 0.09, 124, 131, P.shade(k.accent, 0.85))

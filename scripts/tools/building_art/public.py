@@ -7,6 +7,7 @@ import math
 
 from . import extra_shops_public as X
 from . import primitives as P
+from . import special as S_
 
 POST_RED = "#D32F2F"
 FIRE_RED = "#D62828"
@@ -16,7 +17,8 @@ CONCRETE = "#D9D6CF"
 
 
 def police_box(k):
-    """交番: a small box with a round red lamp over its door; the lamp blinks."""
+    """交番: a small box with a big round red lamp on a post at its corner and a gold badge over its
+    door; the lamp turns and blinks."""
     b = k.body
     u0, v0, u1, v1, h = -0.3, -0.26, 0.3, 0.3, 26
     blk = b.standing(u0, v0, u1, v1, h, P.WHITE)
@@ -31,8 +33,12 @@ def police_box(k):
     b.hip(u0, v0, u1, v1, h, 9, "#5E6A75", inset=0.25, over=0.06)
     # the lamp on its bracket at the front corner
     x, y = b.pt(u0, v0, h - 8)
-    lx, ly = x, y - 14
-    b.lines([(x, y), (lx, ly + 4)], "#555555", 1.6)
+    lx, ly = x, y - 22
+    b.lines([(x, y), (lx, ly + 6)], "#555555", 2)
+    b.rect(lx - 3.5, ly + 4, 7, 3, "#555555")
+    # the gold badge on the sign band over the door
+    sx, sy = blk.right.point(0.5, h - 3.2, 0.03)
+    S_.star(b, sx, sy, 5.5, "#F2C230")
     # a bicycle parked in front of the right wall
     bx, by = blk.right.point(0.82, 0, 0.14)
     for dx in (-4, 4):
@@ -41,11 +47,11 @@ def police_box(k):
             P.WHITE, 1.1)
     for _, t, f in k.images():
         # the lamp turns: two beams sweep round it while its glow fades and flares again
-        X.glow(f, lx, ly, 3.6, 1 - t, "#FF2A2A", "#FFD6D6")
+        X.glow(f, lx, ly, 6, 1 - t, "#FF2A2A", "#FFD6D6")
         for j in range(2):
             a = math.radians(180 * t + 180 * j)
-            f.lines([(lx + 4 * math.cos(a), ly + 2 * math.sin(a)), (lx + 13 * math.cos(a), ly + 5 * math.sin(a))],
-                    "#FF5A5A", 2, alpha=0.8)
+            f.lines([(lx + 7 * math.cos(a), ly + 3 * math.sin(a)), (lx + 20 * math.cos(a), ly + 7 * math.sin(a))],
+                    "#FF5A5A", 2.6, alpha=0.8)
 
 
 def columns(b, ua, ub, v, base, tall, half, shade_w, n=4):
@@ -66,11 +72,11 @@ def post_office(k):
     blk.right.door(0.74, 0.2, 20, P.shade(P.GLASS, 0.8))
     blk.left.windows(2, 1, 5, 21, s0=0.06, s1=0.5, frame=P.OUTLINE)
     # the post mark in a red disc on the left wall
-    x, y = blk.left.point(0.74, 16)
-    b.circle(x, y, 6.5, POST_RED, True)
-    b.lines([(x - 3.5, y - 3.5), (x + 3.5, y - 3.5)], P.WHITE, 1.4)
-    b.lines([(x - 3.5, y - 1), (x + 3.5, y - 1)], P.WHITE, 1.4)
-    b.lines([(x, y - 1), (x, y + 4)], P.WHITE, 1.4)
+    x, y = blk.left.point(0.74, 17)
+    b.circle(x, y, 9.5, POST_RED, True)
+    b.lines([(x - 5.5, y - 5), (x + 5.5, y - 5)], P.WHITE, 2)
+    b.lines([(x - 5.5, y - 1.5), (x + 5.5, y - 1.5)], P.WHITE, 2)
+    b.lines([(x, y - 1.5), (x, y + 6)], P.WHITE, 2)
     blk.right.quad(0, 1, h - 4, h, k.accent)
     blk.left.quad(0, 1, h - 4, h, k.accent)
     # the red sign with the white post mark
@@ -81,19 +87,22 @@ def post_office(k):
     b.lines([(x, y - 1.5), (x, y + 4.5)], P.WHITE, 1.4)
     b.flat(u0, v0, u1, v1, h + 0.3, P.shade(wall, 0.92), None)
     # the post box in front of the right wall
-    pu, pv = 0.1, -0.36
+    pu, pv = 0.1, -0.38
     px, py = b.pt(pu, pv, 0)
-    slot = py - 16
+    slot = py - 24
     for _, t, f in k.images():
         y = slot - 22 + 20 * t  # its last images half into the slot on the top
         f.rect(px - 3.5, y - 2.5, 7, 5, P.WHITE, P.OUTLINE, 0.6)
         f.lines([(px - 3.5, y - 2.5), (px, y + 0.3), (px + 3.5, y - 2.5)], "#9E9E9E", 0.6)
     fr = k.front
-    fr.rect(px - 6, slot - 1.5, 12, py - slot + 1.5, POST_RED, True, radius=1.5)
-    fr.rect(px + 2, slot, 4, py - slot - 1, P.shade(POST_RED, 0.8))
-    fr.ellipse(px, slot - 2, 6.8, 3.2, P.shade(POST_RED, 1.15), True)
-    fr.ellipse(px, slot - 2, 4, 1, "#3A1010")
-    fr.rect(px - 3, slot + 6, 6, 3, P.WHITE)
+    fr.rect(px - 8.5, slot - 1.5, 17, py - slot + 1.5, POST_RED, True, radius=2)
+    fr.rect(px + 3, slot, 5, py - slot - 1, P.shade(POST_RED, 0.8))
+    fr.ellipse(px, slot - 2, 9.2, 4, P.shade(POST_RED, 1.15), True)
+    fr.ellipse(px, slot - 2, 5.5, 1.3, "#3A1010")
+    fr.rect(px - 5, slot + 7, 10, 4, P.WHITE)
+    fr.lines([(px - 3, slot + 14), (px + 3, slot + 14)], P.WHITE, 1.4)
+    fr.lines([(px - 3, slot + 16.5), (px + 3, slot + 16.5)], P.WHITE, 1.4)
+    fr.lines([(px, slot + 16.5), (px, slot + 20)], P.WHITE, 1.4)
 
 
 def park(k):
@@ -125,13 +134,22 @@ def park(k):
 
 
 def library(k):
-    """図書館: a stone hall behind a portico of columns, an open book in its pediment; pigeons fly
-    round the roof."""
+    """図書館: a stone hall with tall windows full of bookshelves behind a small portico, and a big open
+    book on its roof whose page turns."""
     b = k.body
     u0, v0, u1, v1, h = -0.36, -0.14, 0.32, 0.38, 32
     stone = "#E4DDCF"
     blk = b.standing(u0, v0, u1, v1, h, stone)
-    blk.left.windows(2, 1, 5, 26, frame=P.OUTLINE, gap=0.55)
+    spines = ("#C62828", "#1565C0", "#2E7D32", "#F9A825", "#6A1B9A", "#EF6C00")
+    for j, (s0, s1) in enumerate(((0.08, 0.44), (0.56, 0.92))):
+        blk.left.quad(s0, s1, 4, 28, "#FFF3D6", P.OUTLINE)
+        for row, (h0, h1) in enumerate(((6, 13), (14.5, 21), (22.5, 27))):
+            n = 6
+            for m in range(n):
+                a = s0 + (s1 - s0) * (m + 0.12) / n
+                c = s0 + (s1 - s0) * (m + 0.88) / n
+                blk.left.quad(a, c, h0, h1 - (m % 3) * 0.8, spines[(m + row * 2 + j) % len(spines)])
+            blk.left.quad(s0, s1, h0 - 1, h0, P.WOOD)
     blk.right.door(0.5, 0.18, 20, P.DOOR)
     # the steps, the portico's floor and its columns
     b.flat(u0 - 0.02, -0.44, u1 + 0.02, v0, 1, P.shade(stone, 0.95))
@@ -143,21 +161,26 @@ def library(k):
     b.poly([b.pt(u0 - 0.02, v1, h + 5), b.pt(u0 - 0.02, -0.34, h + 5), ap, b.pt(0, v1, h + 19)], k.accent)
     b.poly([a1, b.pt(u1 + 0.02, v1, h + 5), b.pt(0, v1, h + 19), ap], P.shade(k.accent, 0.85))
     b.poly([a0, a1, ap], P.shade(P.WHITE, 0.9))
-    x, y = b.pt(0, -0.34, h + 10)
-    b.poly([(x - 7, y - 2), (x, y), (x, y + 4), (x - 7, y + 2)], P.WHITE, P.OUTLINE, 0.6)
-    b.poly([(x, y), (x + 7, y - 2), (x + 7, y + 2), (x, y + 4)], P.shade(P.WHITE, 0.9), P.OUTLINE, 0.6)
-    cx, cy = b.pt(0.0, 0.12, h + 30)
-    grey = "#8A8F98"
+    # the big open book standing on the roof: blue covers round white pages
+    bx, by = b.pt(0.0, 0.14, h)
+    by -= 8
+    b.lines([(bx - 8, by + 8), (bx - 8, by - 2)], "#6F6F6F", 1.6)
+    b.lines([(bx + 8, by + 8), (bx + 8, by - 2)], "#6F6F6F", 1.6)
+    b.poly([(bx - 25, by - 14), (bx, by - 7), (bx, by + 6), (bx - 25, by - 1)], k.accent, True)
+    b.poly([(bx, by - 7), (bx + 25, by - 14), (bx + 25, by - 1), (bx, by + 6)], P.shade(k.accent, 0.8), True)
+    b.poly([(bx - 21, by - 18), (bx, by - 11), (bx, by + 1.5), (bx - 21, by - 5)], P.WHITE, True, lw=0.8)
+    b.poly([(bx, by - 11), (bx + 21, by - 18), (bx + 21, by - 5), (bx, by + 1.5)], P.shade(P.WHITE, 0.92), True,
+           lw=0.8)
+    for j in range(3):
+        b.lines([(bx - 17, by - 13.5 + 3 * j), (bx - 3, by - 9 + 3 * j)], "#9E9E9E", 0.9)
+        b.lines([(bx + 3, by - 9 + 3 * j), (bx + 17, by - 13.5 + 3 * j)], "#9E9E9E", 0.9)
     for _, t, f in k.images():
-        for j, (r, ph) in enumerate(((30, 0.0), (22, 0.45))):
-            a = 2 * math.pi * (t + ph)
-            x, y = cx + r * math.cos(a), cy + 9 * math.sin(a) + 3 * j
-            flap = 3.5 * P.wave(t, 3, ph)
-            d = -1 if math.sin(a) > 0 else 1  # the way it flies
-            f.ellipse(x, y, 4, 2.2, grey, P.OUTLINE, 0.6)
-            f.circle(x + 3.8 * d, y - 1.2, 1.7, P.shade(grey, 0.8))
-            f.poly([(x - 2.2, y - 0.5), (x + 2.2, y - 0.5), (x - d * 2, y - 1.5 - flap * 1.2)], P.shade(grey, 1.25),
-                   P.OUTLINE, 0.5)
+        # one page lifts off the right side, turns over the spine and settles on the left
+        a = math.pi * (0.08 + 0.84 * t)
+        w = 21 * math.cos(a)
+        lift = 9 * math.sin(a)
+        f.poly([(bx, by - 11), (bx + w, by - 18 - lift), (bx + w, by - 5 - lift), (bx, by + 1.5)],
+               P.shade(P.WHITE, 0.97 if w > 0 else 1.0), True, lw=0.8)
 
 
 def hospital(k):

@@ -14,7 +14,8 @@ ASPHALT = "#8C9096"
 
 
 def greengrocer(k):
-    """八百屋: an open shop front with crates of vegetables under a striped awning that flutters."""
+    """八百屋: an open shop front under a striped awning that flutters, three big crates heaped with
+    cabbages, tomatoes and carrots out in front."""
     b = k.body
     u0, v0, u1, v1, h = -0.34, -0.02, 0.34, 0.38, 30
     wall = "#E8D5B0"
@@ -40,14 +41,29 @@ def greengrocer(k):
             b.circle(x, y - 1.2, 2.4, c, P.shade(c, 0.6), 0.5)
     for _, t, f in k.images():
         X.flutter_awning(blk.right.on(f), 0.02, 0.98, 21, 7, 0.2, [k.accent, P.WHITE], t, amp=2.2)
-    # the front row of crates, low on the ground
+    # the front row: three big tilted crates heaped with cabbages, tomatoes and carrots
     fr = k.front
-    for j, c in enumerate((AUBERGINE, LEMON, CABBAGE)):
-        cu = -0.3 + j * 0.22
-        fr.box(cu, -0.4, cu + 0.18, -0.27, 0, 5, P.WOOD)
-        for m in range(3):
-            x, y = fr.pt(cu + 0.045 + m * 0.05, -0.335, 5)
-            fr.circle(x, y - 1, 2.2, c, P.shade(c, 0.6), 0.5)
+    for j, kind in enumerate(("cabbage", "tomato", "carrot")):
+        cu = -0.36 + j * 0.22
+        fr.box(cu, -0.46, cu + 0.19, -0.26, 0, 8, P.WOOD)
+        fr.lines([fr.pt(cu, -0.46, 4), fr.pt(cu + 0.19, -0.46, 4)], P.shade(P.WOOD, 0.7), 0.8)
+        spots = [(0.05, -0.41), (0.14, -0.41), (0.09, -0.34), (0.05, -0.3), (0.15, -0.31)]
+        for m, (du, dv) in enumerate(spots if kind != "cabbage" else spots[:3]):
+            x, y = fr.pt(cu + du, dv, 8)
+            if kind == "cabbage":
+                fr.circle(x, y - 3, 5, CABBAGE, P.shade(CABBAGE, 0.6), 0.6)
+                fr.circle(x - 1.5, y - 4.5, 2.2, P.shade(CABBAGE, 1.3))
+            elif kind == "tomato":
+                fr.circle(x, y - 2, 3.3, TOMATO, P.shade(TOMATO, 0.6), 0.6)
+                fr.circle(x, y - 5, 1, "#2E7D32")
+            else:
+                fr.poly([(x - 4, y - 3), (x + 3.5, y - 5), (x + 3.5, y - 1)], CARROT, P.shade(CARROT, 0.6), 0.5)
+                fr.lines([(x + 3.5, y - 3), (x + 6.5, y - 5.5)], "#43A047", 1.4)
+    # the price tag on a stick in the cabbages
+    x, y = fr.pt(-0.24, -0.38, 8)
+    fr.lines([(x, y - 4), (x, y - 13)], P.WOOD, 1)
+    fr.rect(x - 5, y - 19, 10, 7, P.WHITE, P.OUTLINE, 0.6)
+    fr.lines([(x - 3, y - 15.5), (x + 3, y - 15.5)], TOMATO, 1.2)
 
 
 def bakery(k):
@@ -389,7 +405,8 @@ def department_store(k):
 
 
 def shopping_mall(k):
-    """ショッピングモール: a wide glass hall under an atrium dome; shoppers pass along the front."""
+    """ショッピングモール: a wide glass hall under an atrium dome, a row of coloured shop signs over its
+    shop windows and a crowd at its doors; shoppers pass along the front."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, "#E3DACB", None)
     u0, v0, u1, v1, h = -0.9, -0.4, 0.9, 0.75, 44
@@ -403,8 +420,24 @@ def shopping_mall(k):
             b.lines([a, c], P.shade("#DDE7EE", face.light * 0.8), 1.2)
         b.lines([face.point(0.02, 22), face.point(0.98, 22)], P.shade("#DDE7EE", face.light * 0.8), 1.2)
         face.quad(0, 1, h - 8, h, k.accent)
+    # the shop signs: a board of its own colour over each shop window, and goods in the windows
+    signs = ("#E53935", "#43A047", "#1E88E5", "#8E24AA", "#FDD835", "#00ACC1")
+    for face, spans in ((blk.right, ((0.03, 0.2), (0.21, 0.38), (0.62, 0.79), (0.8, 0.97))),
+                        (blk.left, ((0.05, 0.48), (0.52, 0.95)))):
+        for j, (s0, s1) in enumerate(spans):
+            c = signs[(j + (2 if face is blk.left else 0)) % len(signs)]
+            face.sign(s0, s1, 24, 32, c)
+            for m in range(3):
+                a = s0 + (s1 - s0) * (0.15 + 0.27 * m)
+                face.quad(a, a + (s1 - s0) * 0.16, 4, 9 + 3 * (m % 2), signs[(j + m + 3) % len(signs)])
     blk.right.quad(0.42, 0.58, 0, 16, P.shade(P.GLASS, 0.7), P.OUTLINE)
     blk.right.awning(0.38, 0.62, 20, 4, 0.14, [frame, P.WHITE], stripes=4)
+    # the crowd at the doors
+    crowd = ["#E91E63", "#3F51B5", "#FF9800", "#009688", "#795548", "#9C27B0", "#F44336"]
+    for j, (s, out) in enumerate(((0.36, 0.12), (0.44, 0.2), (0.5, 0.1), (0.57, 0.22), (0.64, 0.13), (0.41, 0.3),
+                                  (0.6, 0.32))):
+        x, y = blk.right.point(s, 0, out)
+        b.person(x, y, crowd[j], 1.45)
     # the atrium: a drum and a glass dome with a lantern
     x, y = b.cylinder(0.0, 0.18, 36, h, h + 10, "#DDE7EE")
     tx, ty = b.dome(0.0, 0.18, h + 10, 34, "#A9D3EE", rise=28)
@@ -484,11 +517,20 @@ def _letters(face, s0, s1, y0, y1):
 
 
 def office(k):
-    """オフィスビル: a blue glass block whose reflections slide across it. The road past its left wall
+    """オフィスビル: a blue glass block of dark glass bands, the company's logo on its crown and a car
+    park with painted bays in front; reflections slide across the glass. The road past its left wall
     stays free for the passing car of the accessory AC_2_11_SUB."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
     b.flat(-0.95, 0.4, -0.2, 0.95, 0.5, ASPHALT, None)
+    # the car park: painted bays and two parked cars
+    b.flat(-0.9, -0.9, -0.3, 0.3, 0.5, ASPHALT, None)
+    for j in range(7):
+        v = -0.85 + j * 0.18
+        b.lines([b.pt(-0.9, v, 0.6), b.pt(-0.62, v, 0.6)], P.WHITE, 1)
+    b.lines([b.pt(-0.55, -0.9, 0.6), b.pt(-0.55, 0.3, 0.6)], "#F2C230", 1)
+    X.vehicle(b, -0.87, -0.74, 0.22, 0.12, "#F4F4F4", along="u", h=6, cab="#F4F4F4", cab_at=(0.25, 0.75), cab_h=4)
+    X.vehicle(b, -0.87, -0.2, 0.22, 0.12, "#E53935", along="u", h=6, cab="#E53935", cab_at=(0.25, 0.75), cab_h=4)
     u0, v0, u1, v1, h = -0.2, -0.8, 0.5, 0.0, 110
     glass = "#5B8FCB"
     b.shadow(u0, v0, u1, v1, d=0.1)
@@ -500,10 +542,20 @@ def office(k):
         for j in range(1, 6):
             s = j / 6
             b.lines([face.point(s, 0), face.point(s, h)], P.shade(glass, face.light * 0.82), 0.7)
+        for j in range(1, 13, 2):  # the bands of dark glass between light spandrels
+            face.quad(0, 1, j * 8.5 + 1.5, j * 8.5 + 6.5, P.shade(glass, 0.78))
         face.quad(0, 1, h - 6, h, k.accent)
         face.quad(0, 1, 0, 8, "#3C4F66")
     blk.left.door(0.5, 0.18, 8, P.shade(P.GLASS, 1.1))
     b.box(0.0, -0.55, 0.3, -0.25, h, h + 8, P.STEEL)
+    # the company's logo on a board over the crown: a white ring and a swoosh
+    lg = blk.left
+    for s_ in (0.2, 0.8):
+        b.lines([lg.point(s_, h), lg.point(s_, h + 3)], P.OUTLINE, 1.4)
+    lg.sign(0.06, 0.94, h + 3, h + 22, "#F4F7FA")
+    lx, ly = lg.point(0.5, h + 12.5, 0.03)
+    b.circle(lx - 7, ly + 2, 6.5, None, k.accent, 3)
+    b.lines([(lx + 1, ly + 5), (lx + 8, ly), (lx + 16, ly - 6)], "#2F6DB5", 3)
     for _, t, f in k.images():
         for face, off in ((blk.left, 0.0), (blk.right, 0.4)):
             fc = face.on(f)
@@ -518,7 +570,8 @@ def office(k):
 
 
 def skyscraper(k):
-    """超高層ビル: the tallest tower, stepped up to a spire and an antenna whose light blinks. The low
+    """超高層ビル: the tallest tower of glass bands, stepped up to a spire and an antenna whose light blinks,
+    its logo high on the second step. The low
     wing's roof carries the dish of the accessory AC_4_8_SUB."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, P.shade(P.STONE, 1.15), None)
@@ -533,12 +586,19 @@ def skyscraper(k):
     steps = [(0.42, 0, 90), (0.33, 90, 114), (0.24, 114, 130)]
     for j, (r, h0, h1) in enumerate(steps):
         s = b.box(uc - r, vc - r, uc + r, vc + r, h0, h1, wall)
-        rows = max(1, int((h1 - h0) / 9))
-        s.left.windows(4 - j, rows, h0 + 2, h1 - 3, fill=P.shade(P.GLASS, 1.05), gap=0.4)
-        s.right.windows(4 - j, rows, h0 + 2, h1 - 3, fill=P.shade(P.GLASS, 1.05), gap=0.4)
+        for face in (s.left, s.right):  # a curtain wall of glass bands with thin mullions
+            face.quad(0, 1, h0, h1 - 3, "#7FA6C9")
+            for y in range(int(h0) + 3, int(h1) - 5, 6):
+                face.quad(0, 1, y, y + 1.6, P.shade(wall, 1.05))
+            for m in range(1, 5 - j):
+                face.quad(m / (5 - j) - 0.01, m / (5 - j) + 0.01, h0, h1 - 3, P.shade("#7FA6C9", 0.85))
         s.left.quad(0, 1, h1 - 3, h1, k.accent)
         s.right.quad(0, 1, h1 - 3, h1, k.accent)
     b.pyramid(uc - 0.16, vc - 0.16, uc + 0.16, vc + 0.16, 130, 8, P.shade(wall, 0.9))
+    # the company's logo high on the tower
+    lx, ly = P.Block(b, uc - 0.33, vc - 0.33, uc + 0.33, vc + 0.33, 90, 114).right.point(0.5, 103, 0.03)
+    b.circle(lx, ly, 6.5, k.accent, True)
+    b.poly([(lx - 3.5, ly + 2.5), (lx, ly - 4), (lx + 3.5, ly + 2.5)], P.WHITE, None)
     x, y = b.pt(uc, vc, 138)
     b.lines([(x, y), (x, y - 7)], "#6B6B6B", 1.6)
     ax, ay = x, y - 8

@@ -396,7 +396,7 @@ def shrine(k):
 
 
 def research_lab(k):
-    """研究所: a white laboratory with an observatory dome whose slit swings round, a purple-domed annex
+    """研究所: a white laboratory with a big flask on its sign, an observatory dome whose slit swings round, a purple-domed annex
     and a lattice tower; the tower's top carries the turning dish of the accessory AC_4_8_SUB (its
     mast's foot at (22, 42) of the accessory's box, (179, 58) of this box)."""
     b = k.body
@@ -407,6 +407,18 @@ def research_lab(k):
         face.quad(0, 1, 14, 22, P.GLASS)
         face.quad(0, 1, h - 4, h, A)
     blk.left.door(0.7, 0.12, 12, P.shade(P.GLASS, 0.75))
+    # the laboratory's sign: a big flask bubbling green on a purple board
+    blk.left.sign(0.06, 0.56, 2, 35, P.shade(A, 1.1))
+    fx, fy = blk.left.point(0.31, 4, 0.04)
+    k_ = 1.35
+    flask = [(fx - 3.5 * k_, fy - 22 * k_), (fx + 3.5 * k_, fy - 22 * k_), (fx + 3.5 * k_, fy - 14 * k_),
+             (fx + 10 * k_, fy - 2 * k_), (fx - 10 * k_, fy - 2 * k_), (fx - 3.5 * k_, fy - 14 * k_)]
+    b.poly(flask, "#F2FAFD", True, lw=1.2)
+    b.poly([(fx - 5.8 * k_, fy - 9.5 * k_), (fx + 5.8 * k_, fy - 9.5 * k_), (fx + 10 * k_, fy - 2 * k_),
+            (fx - 10 * k_, fy - 2 * k_)], "#66BB6A", None)
+    b.rect(fx - 5 * k_, fy - 24 * k_, 10 * k_, 2.5 * k_, P.shade(A, 0.7), None)
+    for bx_, by_, br in ((-2, -5, 1.4), (3, -7, 1.1), (0, -17, 1.2), (1.5, -27, 1.6)):
+        b.circle(fx + bx_ * k_, fy + by_ * k_, br * k_, "#C8E6C9")
     dome = (-0.05, 0.42)
     b.cylinder(dome[0], dome[1], 28, h, h + 8, P.CONCRETE)
     top = b.dome(dome[0], dome[1], h + 8, 28, "#E4E9EE", rise=26)
@@ -442,8 +454,8 @@ def research_lab(k):
 
 
 def fireworks_factory(k):
-    """花火工場: a brick factory with a saw-tooth roof, a chimney and a purple starburst sign; rockets
-    stand in the yard, and one goes up and bursts over the loop."""
+    """花火工場: a brick factory with a saw-tooth roof, a chimney and a purple starburst sign; three big
+    striped rockets stand in the yard, and one goes up and bursts high over the roof."""
     b = k.body
     b.flat(-0.95, -0.95, 0.95, 0.95, 0.3, "#D9D0C0", None)
     u0, v0, u1, v1, h = -0.25, -0.1, 0.85, 0.85, 32
@@ -469,21 +481,27 @@ def fireworks_factory(k):
     # the rockets on their rack in the yard
     b.flat(-0.9, -0.85, -0.35, -0.45, 3, P.WOOD)
     b.box(-0.9, -0.85, -0.35, -0.45, 0, 3, P.WOOD)
-    for j, (u, v, c) in enumerate(((-0.5, -0.5, "#E85A4F"), (-0.62, -0.66, "#4F8FE8"), (-0.8, -0.72, GOLD))):
-        rx, ry = b.cylinder(u, v, 4.5, 3, 30 - 4 * j, c)
-        b.poly([(rx - 4.5, ry), (rx + 4.5, ry), (rx, ry - 10)], P.WHITE, True, lw=1)
+    for j, (u, v, c) in enumerate(((-0.5, -0.5, "#E85A4F"), (-0.64, -0.66, "#4F8FE8"), (-0.82, -0.74, GOLD))):
+        rx, ry = b.cylinder(u, v, 7, 3, 50 - 7 * j, c)
+        for hb in (14, 26):
+            bx_, by_ = b.pt(u, v, hb)
+            b.poly(P.arc(bx_, by_, 7, 7 * P.SLOPE, 180, 0, 8) + P.arc(bx_, by_ - 3, 7, 7 * P.SLOPE, 0, 180, 8),
+                   P.WHITE, None)
+        b.poly([(rx - 7, ry), (rx + 7, ry), (rx, ry - 15)], P.WHITE, True, lw=1)
+        b.poly([(rx, ry), (rx + 7, ry), (rx, ry - 15)], P.shade(P.WHITE, 0.85), None)
         for s in (-1, 1):
             fx, fy = b.pt(u, v, 4)
-            b.poly([(fx + s * 4, fy - 8), (fx + s * 8, fy), (fx + s * 4, fy - 2)], P.shade(c, 0.7), None)
+            b.poly([(fx + s * 6, fy - 12), (fx + s * 11, fy + 1), (fx + s * 6, fy - 2)], P.shade(c, 0.7), True, lw=0.8)
     b.box(-0.3, -0.9, -0.05, -0.65, 0, 12, P.WOOD)
     bx, by = b.pt(-0.3, -0.775, 6)
     star(b, bx - 6, by + 1, 4, GOLD, line=None)
     # the launch tube
     lu, lv = -0.62, 0.35
     tx, ty = b.cylinder(lu, lv, 5, 0, 12, "#55606A")
-    colours = ("#FF6FA8", GOLD, "#8FE3FF")
+    colours = (GOLD, "#8FE3FF", "#FF6FA8")
     burst = (tx + 8, 34)
-    for i, t, f in k.images():
+    for i0, t, f in k.images():
+        i = (i0 + 3) % k.n + 1  # the loop starts with the burst high over the roof
         if i <= 3:  # the rocket climbs with its trail
             p = i / 3
             y = ty - 6 - (ty - burst[1] - 12) * p ** 1.3
@@ -492,13 +510,13 @@ def fireworks_factory(k):
             sparkle(f, tx + 8 * p * 0.6, y + 10, 4, colour="#FFE066")
         else:
             p = (i - 3) / (k.n - 3)
-            r = 6 + 18 * p ** 0.7
+            r = 9 + 21 * p ** 0.7
             a = 1.0 if p < 0.6 else 1.2 - p
             c = colours[i % 3]
             for j in range(10):
                 ang = 2 * math.pi * j / 10 + 0.2
                 x, y = burst[0] + r * math.cos(ang), burst[1] + r * math.sin(ang) + 6 * p * p
-                f.circle(x, y, 2.2 - p, c, None, alpha=a)
+                f.circle(x, y, 3 - 1.2 * p, c, None, alpha=a)
                 f.lines([(burst[0] + r * 0.5 * math.cos(ang), burst[1] + r * 0.5 * math.sin(ang)), (x, y)], c, 1,
                         alpha=a * 0.5)
             sparkle(f, burst[0], burst[1], 7 * (1 - p) + 2, alpha=a)
