@@ -1,9 +1,13 @@
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "app/Utility.h"
 #include "menus/PopupTestSupport.h"
+#include "runtime/ClipLibrary.h"
+#include "runtime/TextField.h"
 #include "scene/TutorialLayer.h"
 #include "scene/TutorialMovie.h"
 
@@ -40,6 +44,24 @@ protected:
         for (int c = 1; c <= 9; ++c)
             if (played(city::TutorialMovie::soundOf(c))) s.insert(city::TutorialMovie::soundOf(c));
         return s;
+    }
+    /// Calls `f` on every text field under `root`.
+    static void forEachText(const rt::DisplayObjectContainer& root,
+                            const std::function<void(const rt::TextField&)>& f) {
+        for (int i = 0; i < root.numChildren(); ++i) {
+            auto child = root.getChildAt(i);
+            if (auto* t = dynamic_cast<const rt::TextField*>(child.get())) f(*t);
+            if (auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(child.get())) forEachText(*c, f);
+        }
+    }
+    /// The stage rectangle the text's lines take (the box less its empty part), for a text at its box's top.
+    rt::Rectangle glyphs(const rt::TextField& t) const {
+        const rt::Rectangle box = t.getBounds(stage_.get());
+        const double w = std::min(box.width, t.textWidth() + 4);
+        double x = box.x;
+        if (t.defaultTextFormat().align == rt::TextAlign::Center) x += (box.width - w) / 2;
+        if (t.defaultTextFormat().align == rt::TextAlign::Right) x += box.width - w;
+        return {x, box.y, w, std::min(box.height, t.textHeight() + 4)};
     }
     std::shared_ptr<TutorialLayer> layer;
     std::shared_ptr<city::TutorialMovie> movie;
@@ -153,6 +175,52 @@ TEST_F(TutorialLayerTest, FingerAndCategoryPanelsLeaveTheBalloonTextAndTheFooter
     constexpr double kFooterTop = 850;
     for (const char* panel : {"zyuutaku", "syougyou", "koukyou", "tokubetu"})
         EXPECT_LE(bounds(panel).bottom(), kFooterTop) << panel;
+
+    // The finger points at the status bar's figures without covering any of its texts.
+    auto bar = rt::ClipLibrary::current()->create("StatusIn");  // the status bar's art, at its place
+    stage_->addChild(bar);
+    std::vector<std::pair<std::string, rt::Rectangle>> barTexts;
+    forEachText(*bar, [&](const rt::TextField& t) {
+        if (!t.text().empty()) barTexts.emplace_back(t.text(), glyphs(t));
+    });
+    ASSERT_FALSE(barTexts.empty());
+    for (int f : {67, 69, 71}) {
+        movie->gotoAndStop(f);
+        for (const auto& [text, r] : barTexts)
+            EXPECT_FALSE(bounds("yubi1").intersects(r)) << "frame " << f << " covers " << text;
+    }
+    stage_->removeChild(bar.get());
+}
+
+// Wherever the movie stops on the balloon, the tap prompt stands inside the balloon's lower part,
+// clear of the message; elsewhere it stays on the screen.
+TEST_F(TutorialLayerTest, TheTapPromptSitsInsideTheBalloonUnderTheMessage) {
+    const rt::Rectangle balloon = movie->child("balloon1")->getBounds(stage_.get());
+    const std::set<int> stops = {38, 40, 50, 55, 67, 69, 71, 74, 76, 87, 98, 109, 120, 122};
+    int prompts = 0;
+    for (int f = 1; f <= 122; ++f) {
+        movie->gotoAndStop(f);  // frame by frame, so that each frame's script shows and hides its parts
+        if (!stops.count(f)) continue;
+        SCOPED_TRACE(f);
+        const rt::TextField* prompt = nullptr;
+        std::vector<rt::Rectangle> messages;
+        forEachText(*movie, [&](const rt::TextField& t) {
+            if (!t.visible()) return;
+            if (t.text().find("タップで次へ") != std::string::npos)
+                prompt = &t;
+            else if (t.parent() == movie.get())
+                messages.push_back(glyphs(t));
+        });
+        ASSERT_NE(prompt, nullptr);
+        ++prompts;
+        const rt::Rectangle p = glyphs(*prompt);
+        EXPECT_TRUE(rt::Rectangle(0, 0, 640, 960).containsRect(p));
+        if (!movie->child("balloon1")->visible()) continue;
+        EXPECT_TRUE(balloon.containsRect(p)) << "inside the balloon";
+        EXPECT_GT(p.top(), balloon.top() + balloon.height / 2) << "in its lower half";
+        for (const rt::Rectangle& m : messages) EXPECT_FALSE(p.intersects(m)) << "clear of the message";
+    }
+    EXPECT_EQ(prompts, 14);
 }
 
 }  // namespace
