@@ -1,5 +1,3 @@
-#include <algorithm>
-#include <functional>
 #include <map>
 #include <set>
 #include <vector>
@@ -10,8 +8,11 @@
 #include "runtime/TextField.h"
 #include "scene/TutorialLayer.h"
 #include "scene/TutorialMovie.h"
+#include "support/TextInk.h"
 
 using city::TutorialLayer;
+using testsupport::forEachText;
+using testsupport::textInk;
 
 namespace popstest {
 namespace {
@@ -44,24 +45,6 @@ protected:
         for (int c = 1; c <= 9; ++c)
             if (played(city::TutorialMovie::soundOf(c))) s.insert(city::TutorialMovie::soundOf(c));
         return s;
-    }
-    /// Calls `f` on every text field under `root`.
-    static void forEachText(const rt::DisplayObjectContainer& root,
-                            const std::function<void(const rt::TextField&)>& f) {
-        for (int i = 0; i < root.numChildren(); ++i) {
-            auto child = root.getChildAt(i);
-            if (auto* t = dynamic_cast<const rt::TextField*>(child.get())) f(*t);
-            if (auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(child.get())) forEachText(*c, f);
-        }
-    }
-    /// The stage rectangle the text's lines take (the box less its empty part), for a text at its box's top.
-    rt::Rectangle glyphs(const rt::TextField& t) const {
-        const rt::Rectangle box = t.getBounds(stage_.get());
-        const double w = std::min(box.width, t.textWidth() + 4);
-        double x = box.x;
-        if (t.defaultTextFormat().align == rt::TextAlign::Center) x += (box.width - w) / 2;
-        if (t.defaultTextFormat().align == rt::TextAlign::Right) x += box.width - w;
-        return {x, box.y, w, std::min(box.height, t.textHeight() + 4)};
     }
     std::shared_ptr<TutorialLayer> layer;
     std::shared_ptr<city::TutorialMovie> movie;
@@ -181,7 +164,7 @@ TEST_F(TutorialLayerTest, FingerAndCategoryPanelsLeaveTheBalloonTextAndTheFooter
     stage_->addChild(bar);
     std::vector<std::pair<std::string, rt::Rectangle>> barTexts;
     forEachText(*bar, [&](const rt::TextField& t) {
-        if (!t.text().empty()) barTexts.emplace_back(t.text(), glyphs(t));
+        if (!t.text().empty()) barTexts.emplace_back(t.text(), textInk(t));
     });
     ASSERT_FALSE(barTexts.empty());
     for (int f : {67, 69, 71}) {
@@ -209,11 +192,11 @@ TEST_F(TutorialLayerTest, TheTapPromptSitsInsideTheBalloonUnderTheMessage) {
             if (t.text().find("タップで次へ") != std::string::npos)
                 prompt = &t;
             else if (t.parent() == movie.get())
-                messages.push_back(glyphs(t));
+                messages.push_back(textInk(t));
         });
         ASSERT_NE(prompt, nullptr);
         ++prompts;
-        const rt::Rectangle p = glyphs(*prompt);
+        const rt::Rectangle p = textInk(*prompt);
         EXPECT_TRUE(rt::Rectangle(0, 0, 640, 960).containsRect(p));
         if (!movie->child("balloon1")->visible()) continue;
         EXPECT_TRUE(balloon.containsRect(p)) << "inside the balloon";
