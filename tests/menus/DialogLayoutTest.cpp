@@ -8,6 +8,7 @@
 #include "menus/GetReward_pop.h"
 #include "menus/Get_pop.h"
 #include "menus/Houchi_pop.h"
+#include "menus/Howto_pop.h"
 #include "menus/Mission_pop.h"
 #include "menus/NewRecord_pop.h"
 #include "menus/PopupTestSupport.h"
@@ -16,6 +17,8 @@
 #include "rules/Pro.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Renderer.h"
+#include "runtime/Shape.h"
+#include "support/TextInk.h"
 
 namespace popstest {
 namespace {
@@ -128,6 +131,35 @@ TEST_F(DialogLayoutTest, OfflineEarningsButtonsStandApartAndCentred) {
     step(*pop, 20);
     const rt::Rectangle alone = box(*root, "close_btn");
     EXPECT_NEAR(alone.left() + alone.width / 2, panel.left() + panel.width / 2, 2);
+}
+
+TEST_F(DialogLayoutTest, HowToFirstPageSpreadsItsTilesEvenlyBetweenTheTextAndThePageNumber) {
+    auto pop = own(city::Howto_pop::create());
+    pop->_start();
+    step(*pop, 20);
+    shoot("howto1");
+    auto page = pop->clip("_dialog");
+    rt::Rectangle message, number;
+    testsupport::forEachText(*page, [&](const rt::TextField& t) {
+        if (t.text().find("空き地") != std::string::npos) message = testsupport::textInk(t);
+        if (t.text() == "1/2") number = testsupport::textInk(t);
+    });
+    ASSERT_GT(message.height, 0);
+    ASSERT_GT(number.height, 0);
+    // The tiles: the drawn shapes between the message and the page number.
+    double top = 1e9, bottom = -1e9;
+    for (int i = 0; i < page->numChildren(); ++i) {
+        auto* shape = dynamic_cast<const rt::Shape*>(page->getChildAt(i).get());
+        if (!shape) continue;
+        const rt::Rectangle r = shape->getBounds(stage_.get());
+        if (r.top() < message.bottom() || r.bottom() > number.top()) continue;
+        top = std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    ASSERT_LT(top, bottom) << "the tiles";
+    const double above = top - message.bottom(), below = number.top() - bottom;
+    EXPECT_LE(std::max(above, below), 80) << "no empty band";
+    EXPECT_NEAR(above, below, 20) << "centred in the space";
 }
 
 TEST_F(DialogLayoutTest, FieldExtendedPictureStandsBetweenTheTitleBarAndTheMessageOnEitherSide) {
