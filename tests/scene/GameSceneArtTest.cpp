@@ -299,4 +299,26 @@ TEST_F(GameSceneArtTest, SpendingNoticesFloatClearOfTheFiguresAndButtonsAroundTh
     }
 }
 
+// The building menu's countdown and gauge end before the rank-up button; the list's completion
+// badge sits off the mission pictures' labels.
+TEST_F(GameSceneArtTest, GaugesAndBadgesStayOffTheButtonsAndLabelsBesideThem) {
+    auto menu = make("CellMenuNormal");
+    const rt::Rectangle button = menu->child("rankup_btn")->getBounds(stage_.get());
+    EXPECT_LE(menu->child("maskMC")->getBounds(stage_.get()).right() + 12, button.left());
+    menu->textField("nokoriMC.nokori_txt")->setText("あと 9999:59:59");
+    EXPECT_FALSE(testsupport::textInk(*menu->textField("nokoriMC.nokori_txt")).intersects(button));
+
+    for (int kind = 1; kind <= 7; ++kind) {
+        SCOPED_TRACE(kind);
+        auto holder = make("MissionIconHolder");
+        auto icon = rt::ClipLibrary::current()->create("MissionIcon_" + std::to_string(kind));
+        icon->setX(-40);  // centred on the holder, as the row places the picture
+        icon->setY(-40);
+        holder->addChildAt(icon, 0);
+        const rt::Rectangle badge = holder->child("compMC")->getBounds(stage_.get());
+        EXPECT_FALSE(badge.intersects(testsupport::textInk(*icon->textField("label_txt"))));
+        stage_->removeChild(holder.get());
+    }
+}
+
 }  // namespace
