@@ -229,6 +229,13 @@ TEST_F(GameSceneArtTest, PlacementPanelsAndButtonsStayClearOfTheHudAndTheCatalog
     auto wrap = make("CategolyMenuWrap");
     wrap->gotoAndStop(wrap->frameOfLabel("closeFrame") - 1);
     const double catalogueTop = wrap->child("_in")->y();
+    // Its sheet spans the widest visible area (720 units on a 4:3 screen) and reaches below the
+    // tallest one (1035), so nothing behind it shows at its sides or under it.
+    const rt::Rectangle sheet = wrap->clip("_in")->getChildAt(0)->getBounds(stage_.get());
+    EXPECT_LE(sheet.left(), -40);
+    EXPECT_GE(sheet.right(), 680);
+    EXPECT_NEAR(sheet.top(), catalogueTop, 3);
+    EXPECT_GE(sheet.bottom(), 1035);
     for (const char* button : {"setti_btn", "setti_cancel_btn"}) {
         EXPECT_LE(bounds(button).bottom(), catalogueTop) << button << " behind the catalogue";
         EXPECT_FALSE(bounds(button).intersects(bounds("haichiMC"))) << button << " over the placement guide";
