@@ -4,6 +4,7 @@
 
 #include "app/Utility.h"
 #include "menus/PopupTestSupport.h"
+#include "rules/Pro.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/TextField.h"
 #include "scene/TutorialLayer.h"
@@ -204,6 +205,26 @@ TEST_F(TutorialLayerTest, TheTapPromptSitsInsideTheBalloonUnderTheMessage) {
         for (const rt::Rectangle& m : messages) EXPECT_FALSE(p.intersects(m)) << "clear of the message";
     }
     EXPECT_EQ(prompts, 14);
+}
+
+// On a tall screen the status bar stands higher and the footer lower: the finger follows them.
+TEST_F(TutorialLayerTest, OnATallScreenTheFingerFollowsTheBarsItPointsAt) {
+    std::map<int, double> flat;
+    for (int f : {67, 69, 71}) {
+        movie->gotoAndStop(f);
+        flat[f] = movie->child("yubi1")->y();
+    }
+    app->pro->displayDifferHeight = 150;
+    auto tall = own(TutorialLayer::create());
+    auto tallMovie = tall->movie();
+    const std::map<int, double> shift = {{67, 0}, {69, -75}, {71, 75}};
+    for (int f = 1; f <= 76; ++f) {
+        tallMovie->gotoAndStop(f);
+        if (shift.count(f)) EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[f] + shift.at(f)) << "frame " << f;
+    }
+    EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[71] + 75) << "held to the next beat";
+    app->pro->displayDifferHeight = 0;
+    tall->_remove();
 }
 
 }  // namespace
