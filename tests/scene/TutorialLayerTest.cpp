@@ -220,7 +220,9 @@ TEST_F(TutorialLayerTest, OnATallScreenTheFingerFollowsTheBarsItPointsAt) {
     const std::map<int, double> shift = {{67, 0}, {69, -75}, {71, 75}};
     for (int f = 1; f <= 76; ++f) {
         tallMovie->gotoAndStop(f);
-        if (shift.count(f)) EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[f] + shift.at(f)) << "frame " << f;
+        if (shift.count(f)) {
+            EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[f] + shift.at(f)) << "frame " << f;
+        }
     }
     EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[71] + 75) << "held to the next beat";
     app->pro->displayDifferHeight = 0;
