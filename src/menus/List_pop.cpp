@@ -79,9 +79,11 @@ List_pop::List_pop(const rt::ClipInit& init) : Base_pop(init, "List_pop") {
     const double d = main && main->pro ? main->pro->displayDifferHeight : 0;
     if (d > 0) {
         for (int i = 1; i <= kTabs; ++i) clip(tabName(i))->setY(clip(tabName(i))->y() - d / 2);
-        for (const char* up : {"midashiMC", "setsumei", "douga_btn", "_dialog", "yameru_btn", "tekkyo_btn"})
-            clip(up)->setY(clip(up)->y() - d / 2);
-        for (const char* down : {"field_btn", "nagaoshiMC"}) clip(down)->setY(clip(down)->y() + d / 2);
+        // The demolish, video and field buttons stand in one row under the list with its hint above
+        // them, so the whole row goes down with the list's bottom edge.
+        for (const char* up : {"midashiMC", "setsumei", "_dialog"}) clip(up)->setY(clip(up)->y() - d / 2);
+        for (const char* down : {"field_btn", "nagaoshiMC", "douga_btn", "yameru_btn", "tekkyo_btn"})
+            clip(down)->setY(clip(down)->y() + d / 2);
         for (const char* grow : {"moveArea", "_line"}) {
             auto g = menus_->clip(grow);
             const double h = g->height();

@@ -39,7 +39,7 @@ void ShareNotice_pop::playOpening() {
 
 void ShareNotice_pop::layOutForAd(double contentY, double twY) {
     // Close button heights in the dialog's units: the foot of the ad sheet, or just under the content.
-    constexpr double kCloseYAd = 345, kCloseBelowContent = 195;
+    constexpr double kCloseYAd = 350, kCloseBelowContent = 195;
     auto in = _dialog->clip("_in");
     in->clip(content_)->setY(contentY);
     in->clip("tw_btn")->setY(twY);

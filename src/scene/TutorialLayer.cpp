@@ -2,6 +2,7 @@
 
 #include "app/Main.h"
 #include "app/MyClickManager.h"
+#include "rules/Pro.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/RtLog.h"
 #include "scene/TutorialMovie.h"
@@ -26,6 +27,7 @@ TutorialLayer::TutorialLayer(const rt::ClipInit& init) : Base_pop(init, "Tutoria
         addChild(inMovie);
     }
     inMovie->setMouseChildren(false);
+    inMovie->hudShift = main && main->pro ? main->pro->displayDifferHeight / 2 : 0;
 }
 
 TutorialLayer::~TutorialLayer() = default;

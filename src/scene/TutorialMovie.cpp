@@ -12,10 +12,22 @@ constexpr std::pair<int, int> kCues[] = {
     {1, 0},  {30, 1}, {31, 2}, {38, 3}, {40, 3}, {45, 4}, {51, 5}, {56, 4},  {67, 3},  {69, 3},  {71, 3},
     {74, 3}, {76, 3}, {77, 6}, {87, 3}, {88, 7}, {98, 3}, {99, 8}, {109, 3}, {110, 9}, {120, 3}, {122, 3},
 };
+// The beats at which the finger points at the status bar and at the footer.
+constexpr int kFingerOnStatusBar = 69, kFingerOnFooter = 71;
 }  // namespace
 
 TutorialMovie::TutorialMovie(const rt::ClipInit& init) : rt::MovieClip(init) {
-    for (const auto& [frame, cue] : kCues) addFrameScript(frame, [this, cue = cue] { seFlg = cue; });
+    for (const auto& [frame, cue] : kCues)
+        addFrameScript(frame, [this, frame = frame, cue = cue] {
+            seFlg = cue;
+            followHud(frame);
+        });
+}
+
+void TutorialMovie::followHud(int frame) {
+    const double dy = frame == kFingerOnStatusBar ? -hudShift : frame == kFingerOnFooter ? hudShift : 0;
+    if (dy == 0) return;
+    if (auto finger = child("yubi1")) finger->setY(finger->y() + dy);
 }
 
 std::string TutorialMovie::soundOf(int cue) {

@@ -22,6 +22,13 @@ public:
 
     /// The sound cue waiting to be played (0 none).
     int seFlg = 0;
+    /// Half the extra visible height of a tall screen: the status bar stands that much higher and the
+    /// footer that much lower, and the finger that points at them follows.
+    double hudShift = 0;
+
+private:
+    /// Moves the finger along with the bar it points at on `frame`.
+    void followHud(int frame);
 };
 
 }  // namespace city

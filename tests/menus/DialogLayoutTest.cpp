@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "menus/Check_pop.h"
 #include "menus/Extend_pop.h"
 #include "menus/GetReward_pop.h"
 #include "menus/Get_pop.h"
 #include "menus/Houchi_pop.h"
+#include "menus/Howto_pop.h"
 #include "menus/Mission_pop.h"
 #include "menus/NewRecord_pop.h"
 #include "menus/PopupTestSupport.h"
@@ -16,6 +18,8 @@
 #include "rules/Pro.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/Renderer.h"
+#include "runtime/Shape.h"
+#include "support/TextInk.h"
 
 namespace popstest {
 namespace {
@@ -76,8 +80,54 @@ TEST_F(DialogLayoutTest, ShareNoticesKeepButtonsInTheSheetAndOffTheAdAndTheText)
     shoot("record");
     expectLaidOut(*rec->dialog(), "_in._waku._sheet", "rect_450", {"_in.tw_btn", "_in.close_btn"});
     EXPECT_TRUE(apart(box(*rec->dialog(), "_in.tw_btn"), box(*rec->dialog(), "_in.shousaiMC.target_txt")));
-    // The close button stays above the footer's buttons (stage y 850 and below).
+    // The close button stays above the footer's buttons (stage y 850 and below), a clear step
+    // under the ad's frame (6 units around the ad space).
     EXPECT_LE(box(*rec->dialog(), "_in.close_btn").bottom(), 850);
+    EXPECT_GE(box(*rec->dialog(), "_in.close_btn").top() - box(*rec->dialog(), "rect_450").bottom(), 16);
+    rec->_stop();
+
+    // The unlock notice's thumbnail is square: nothing drawn in the panel's line colour rings it.
+    get->_start(city::Pro::CATEGOLY_HOUSE, 2);
+    step(*get, 20);
+    const rt::Rectangle thumb = box(*get->dialog(), "_in.naiyouMC.imgContainer");
+    ASSERT_GT(thumb.width, 40);
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    stage_->setWindowSize(640, 960);
+    rt::Renderer::renderStage(*stage_, s);
+    cairo_surface_flush(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    int ring = 0;
+    for (int y = static_cast<int>(thumb.top()) - 12; y <= thumb.bottom() + 12; ++y)
+        for (int x = static_cast<int>(thumb.left()) - 12; x <= thumb.right() + 12; ++x) {
+            const bool out =
+                x < thumb.left() - 1 || x > thumb.right() + 1 || y < thumb.top() - 1 || y > thumb.bottom() + 1;
+            const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x] & 0xFFFFFF;
+            if (out && p == 0x8C6D46) ++ring;
+        }
+    cairo_surface_destroy(s);
+    EXPECT_EQ(ring, 0) << "pixels of an outline around the thumbnail";
+}
+
+// The construction confirmation's amount follows its coin or ticket closely, whatever its width.
+TEST_F(DialogLayoutTest, ConstructionCostStandsRightAfterItsCoinOrTicket) {
+    auto pop = own(city::Check_pop::create());
+    struct Case {
+        double cost;
+        int ticket;
+        const char* icon;
+    };
+    for (const Case c : {Case{20000, 0, "moneyIcon"}, Case{9.99e25, 0, "moneyIcon"}, Case{0, 3, "ticketIcon"}}) {
+        SCOPED_TRACE(c.cost + c.ticket);
+        pop->_start(c.cost, 0, 1, 0, c.ticket);
+        step(*pop, 12);
+        auto root = pop->clip("_dialog");
+        const rt::Rectangle icon = box(*root, c.icon), amount = testsupport::textInk(*root->textField("cost_txt"));
+        EXPECT_GE(amount.left() - icon.right(), 2);
+        EXPECT_LE(amount.left() - icon.right(), 20);
+        EXPECT_LE(amount.right(), 320 + 270 - 8) << "inside the panel";
+        pop->_stop();
+    }
 }
 
 TEST_F(DialogLayoutTest, RewardAndResultKeepTheirButtonsOffTheAdSpace) {
@@ -128,6 +178,35 @@ TEST_F(DialogLayoutTest, OfflineEarningsButtonsStandApartAndCentred) {
     step(*pop, 20);
     const rt::Rectangle alone = box(*root, "close_btn");
     EXPECT_NEAR(alone.left() + alone.width / 2, panel.left() + panel.width / 2, 2);
+}
+
+TEST_F(DialogLayoutTest, HowToFirstPageSpreadsItsTilesEvenlyBetweenTheTextAndThePageNumber) {
+    auto pop = own(city::Howto_pop::create());
+    pop->_start();
+    step(*pop, 20);
+    shoot("howto1");
+    auto page = pop->clip("_dialog");
+    rt::Rectangle message, number;
+    testsupport::forEachText(*page, [&](const rt::TextField& t) {
+        if (t.text().find("空き地") != std::string::npos) message = testsupport::textInk(t);
+        if (t.text() == "1/2") number = testsupport::textInk(t);
+    });
+    ASSERT_GT(message.height, 0);
+    ASSERT_GT(number.height, 0);
+    // The tiles: the drawn shapes between the message and the page number.
+    double top = 1e9, bottom = -1e9;
+    for (int i = 0; i < page->numChildren(); ++i) {
+        auto* shape = dynamic_cast<const rt::Shape*>(page->getChildAt(i).get());
+        if (!shape) continue;
+        const rt::Rectangle r = shape->getBounds(stage_.get());
+        if (r.top() < message.bottom() || r.bottom() > number.top()) continue;
+        top = std::min(top, r.top());
+        bottom = std::max(bottom, r.bottom());
+    }
+    ASSERT_LT(top, bottom) << "the tiles";
+    const double above = top - message.bottom(), below = number.top() - bottom;
+    EXPECT_LE(std::max(above, below), 80) << "no empty band";
+    EXPECT_NEAR(above, below, 20) << "centred in the space";
 }
 
 TEST_F(DialogLayoutTest, FieldExtendedPictureStandsBetweenTheTitleBarAndTheMessageOnEitherSide) {

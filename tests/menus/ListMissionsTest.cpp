@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "app/MyScroll.h"
@@ -252,6 +253,30 @@ TEST_F(ListPopTest, RowTextsStandClearOfThePicture) {
         EXPECT_GE(row->textField(text)->getBounds(stage_.get()).left(), picture.right() + 8) << text;
     row->_remove();
     stage_->removeChild(row.get());
+}
+
+// On the stage and on the tallest screen the demolish, video and field buttons share one row under
+// the list, with the hold hint between the list and the row, all inside the visible area.
+TEST_F(ListPopTest, BottomRowStaysOneRowUnderTheListOnEveryScreenHeight) {
+    for (double d : {0.0, 150.0}) {
+        SCOPED_TRACE(d);
+        app->pro->displayDifferHeight = d;
+        auto tall = own(city::List_pop::create());
+        tall->_start();
+        auto box = [&](const char* path) { return tall->child(path)->getBounds(stage_.get()); };
+        const rt::Rectangle tekkyo = box("tekkyo_btn"), douga = box("douga_btn._btn"), field = box("field_btn._in"),
+                            hint = box("nagaoshiMC"), counter = box("douga_btn.ticket_txt"),
+                            listArea = box("_dialog._animation.masker");
+        auto middle = [](const rt::Rectangle& r) { return r.y + r.height / 2; };
+        EXPECT_NEAR(middle(douga), middle(tekkyo), 12);
+        EXPECT_NEAR(middle(field), middle(tekkyo), 12);
+        EXPECT_GE(hint.top(), listArea.bottom() - 0.5) << "the hint is under the list";
+        EXPECT_LE(hint.bottom(), std::min({tekkyo.top(), field.top(), counter.top()}) + 0.5) << "and above the row";
+        EXPECT_LE(std::max({tekkyo.bottom(), douga.bottom(), field.bottom()}), 960 + d / 2);
+        tall->_remove();
+        app->removeChild(tall.get());
+    }
+    app->pro->displayDifferHeight = 0;
 }
 
 // --- missions ------------------------------------------------------------------------------------

@@ -1,3 +1,5 @@
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -6,6 +8,8 @@
 #include "frameloft/utility/Random.h"
 #include "menus/PopupTestSupport.h"
 #include "menus/Result_pop.h"
+#include "runtime/Renderer.h"
+#include "runtime/Shape.h"
 #include "scene/Festival_Layer.h"
 #include "scene/ScoreBalloon.h"
 
@@ -246,6 +250,60 @@ TEST_F(FestivalLayerTest, AFestivalPlaysItsPhasesCountsDownAndPaysTheResult) {
         EXPECT_EQ(fes->TOTAL_SCORE, score) << "presses after the end reach nothing";
         fes->endFlg = 0;
     }
+}
+
+/// True when `o` and every parent is visible and, for a container, something inside it is drawn.
+bool drawn(const rt::DisplayObject& o) {
+    for (const rt::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible()) return false;
+    const auto* c = dynamic_cast<const rt::DisplayObjectContainer*>(&o);
+    if (!c) return true;
+    for (int i = 0; i < c->numChildren(); ++i)
+        if (drawn(*c->getChildAt(i))) return true;
+    return false;
+}
+
+// While balloons rise, the festival's own art hides what stands behind the top and bottom bands
+// (the status bar and the footer); its result writes each figure once and puts the pen away.
+TEST_F(FestivalLayerTest, PlayCoversTheBarsAndTheResultLeavesNoPenOrDoubledFigures) {
+    auto behind = std::make_shared<rt::Shape>();
+    behind->graphics().beginFill(0xFF00FF);
+    behind->graphics().drawRect(-100, -100, 840, 1160);
+    app->addChildAt(behind, app->getChildIndex(fes.get()));
+    fes->_start();
+    ASSERT_GT(runUntilPhase(3), 0);
+    run(10);
+    cairo_surface_t* picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    stage_->setWindowSize(640, 960);
+    rt::Renderer::renderStage(*stage_, picture);
+    cairo_surface_flush(picture);
+    const unsigned char* data = cairo_image_surface_get_data(picture);
+    const int stride = cairo_image_surface_get_stride(picture);
+    int peeking = 0;
+    for (int y = 0; y < 960; y += 4) {
+        if (y > 150 && y < 850) continue;
+        for (int x = 0; x < 640; x += 4) {
+            const uint32_t p = reinterpret_cast<const uint32_t*>(data + y * stride)[x];
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            if (r > 150 && b > 180 && g < 40) ++peeking;  // the magenta, under the sky's tint too
+        }
+    }
+    cairo_surface_destroy(picture);
+    EXPECT_EQ(peeking, 0) << "sampled pixels of what lies behind";
+
+    ASSERT_GT(runUntilPhase(6), 0);
+    for (int i = 0; i < 300 && fes->result()->status() < 3; ++i) run();
+    ASSERT_EQ(fes->result()->status(), 3);
+    auto sheet = fes->result()->dialog();
+    EXPECT_FALSE(drawn(*sheet->child("shousaiMC.kekka.penMC"))) << "the pen is put away";
+    EXPECT_FALSE(drawn(*sheet->child("shousaiMC.kekka.writingEffect"))) << "and its sparks";
+    EXPECT_TRUE(drawn(*sheet->child("shousaiMC.kekka.kekka"))) << "the total stays";
+    for (const char* figure : {"shousaiMC.pt_txt", "shousaiMC.siki2.tf1.pt_txt", "shousaiMC.siki3.byou.bai_txt"}) {
+        SCOPED_TRACE(figure);
+        EXPECT_TRUE(drawn(*sheet->child(std::string(figure) + "1")));
+        EXPECT_FALSE(drawn(*sheet->child(std::string(figure) + "2"))) << "no second copy beside it";
+    }
+    app->removeChild(behind.get());
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Utility.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/TextField.h"
 #include "scene/GameScene.h"
 #include "support/StageFixture.h"
+#include "support/TextInk.h"
 
 namespace {
 
@@ -227,9 +229,102 @@ TEST_F(GameSceneArtTest, PlacementPanelsAndButtonsStayClearOfTheHudAndTheCatalog
     auto wrap = make("CategolyMenuWrap");
     wrap->gotoAndStop(wrap->frameOfLabel("closeFrame") - 1);
     const double catalogueTop = wrap->child("_in")->y();
+    // Its sheet spans the widest visible area (720 units on a 4:3 screen) and reaches below the
+    // tallest one (1035), so nothing behind it shows at its sides or under it.
+    const rt::Rectangle sheet = wrap->clip("_in")->getChildAt(0)->getBounds(stage_.get());
+    EXPECT_LE(sheet.left(), -40);
+    EXPECT_GE(sheet.right(), 680);
+    EXPECT_NEAR(sheet.top(), catalogueTop, 3);
+    EXPECT_GE(sheet.bottom(), 1035);
     for (const char* button : {"setti_btn", "setti_cancel_btn"}) {
         EXPECT_LE(bounds(button).bottom(), catalogueTop) << button << " behind the catalogue";
         EXPECT_FALSE(bounds(button).intersects(bounds("haichiMC"))) << button << " over the placement guide";
+    }
+}
+
+// The video button's face keeps its text in the middle of the button, in both faces.
+TEST_F(GameSceneArtTest, TheVideoButtonCentresItsTextOnBothFaces) {
+    auto button = make("ListDougaIn");
+    const rt::Rectangle face = button->getBounds(stage_.get());
+    for (int f : {1, 2}) {
+        SCOPED_TRACE(f);
+        button->gotoAndStop(f);
+        button->textField("nokori_txt")->setText(f == 2 ? "あと12分34秒" : "");
+        double top = 1e9, bottom = -1e9;
+        testsupport::forEachText(*button, [&](const rt::TextField& t) {
+            if (t.text().empty()) return;
+            const rt::Rectangle ink = testsupport::textInk(t);
+            top = std::min(top, ink.top());
+            bottom = std::max(bottom, ink.bottom());
+        });
+        EXPECT_NEAR((top + bottom) / 2, face.y + face.height / 2, 3);
+    }
+}
+
+/// A short-lived notice that floats by a figure, and what it must leave readable.
+struct FloatCase {
+    const char* screen;
+    const char* notice;
+    std::vector<const char*> texts;    // every text under these stays clear of the notice
+    std::vector<const char*> objects;  // and these objects' whole bounds
+};
+
+// The ticket notice of the video button (on the game screen and on the list) and the money notice
+// of the status bar float clear of every text and button around them, on each of their frames.
+TEST_F(GameSceneArtTest, SpendingNoticesFloatClearOfTheFiguresAndButtonsAroundThem) {
+    const FloatCase cases[] = {
+        {"GameSceneHud", "douga_btn.useTicketMC", {"douga_btn"}, {"plus_btn", "minus_btn"}},
+        {"List_pop", "douga_btn.useTicketMC", {"douga_btn", "nagaoshiMC"}, {"field_btn", "tekkyo_btn"}},
+        {"StatusIn", "useMoneyMC", {""}, {"mission_btn"}},
+    };
+    for (const FloatCase& c : cases) {
+        SCOPED_TRACE(c.notice);
+        auto screen = make(c.screen);
+        if (auto money = screen->textField("money_txt")) money->setText("999.999A");  // the widest amount
+        auto notice = screen->clip(c.notice);
+        notice->setVisible(true);
+        std::vector<std::pair<std::string, rt::Rectangle>> keep;
+        for (const char* path : c.texts) {
+            auto root = *path ? screen->clip(path) : screen;
+            testsupport::forEachText(*root, [&](const rt::TextField& t) {
+                bool inNotice = false;
+                for (auto* p = t.parent(); p; p = p->parent()) inNotice = inNotice || p == notice.get();
+                if (!inNotice && !t.text().empty() && t.visible()) keep.emplace_back(t.text(), testsupport::textInk(t));
+            });
+        }
+        for (const char* path : c.objects) keep.emplace_back(path, screen->child(path)->getBounds(stage_.get()));
+        ASSERT_GT(keep.size(), c.objects.size());
+        for (int f = 1; f < notice->totalFrames(); ++f) {
+            notice->gotoAndStop(f);
+            testsupport::forEachText(*notice, [&](const rt::TextField& t) {
+                const rt::Rectangle ink = testsupport::textInk(t);
+                EXPECT_TRUE(rt::Rectangle(0, 0, 640, 960).containsRect(ink)) << "frame " << f;
+                for (const auto& [what, r] : keep) EXPECT_FALSE(ink.intersects(r)) << "frame " << f << " over " << what;
+            });
+        }
+        stage_->removeChild(screen.get());
+    }
+}
+
+// The building menu's countdown and gauge end before the rank-up button; the list's completion
+// badge sits off the mission pictures' labels.
+TEST_F(GameSceneArtTest, GaugesAndBadgesStayOffTheButtonsAndLabelsBesideThem) {
+    auto menu = make("CellMenuNormal");
+    const rt::Rectangle button = menu->child("rankup_btn")->getBounds(stage_.get());
+    EXPECT_LE(menu->child("maskMC")->getBounds(stage_.get()).right() + 12, button.left());
+    menu->textField("nokoriMC.nokori_txt")->setText("あと 9999:59:59");
+    EXPECT_FALSE(testsupport::textInk(*menu->textField("nokoriMC.nokori_txt")).intersects(button));
+
+    for (int kind = 1; kind <= 7; ++kind) {
+        SCOPED_TRACE(kind);
+        auto holder = make("MissionIconHolder");
+        auto icon = rt::ClipLibrary::current()->create("MissionIcon_" + std::to_string(kind));
+        icon->setX(-40);  // centred on the holder, as the row places the picture
+        icon->setY(-40);
+        holder->addChildAt(icon, 0);
+        const rt::Rectangle badge = holder->child("compMC")->getBounds(stage_.get());
+        EXPECT_FALSE(badge.intersects(testsupport::textInk(*icon->textField("label_txt"))));
+        stage_->removeChild(holder.get());
     }
 }
 

@@ -4,10 +4,16 @@
 
 #include "app/Utility.h"
 #include "menus/PopupTestSupport.h"
+#include "rules/Pro.h"
+#include "runtime/ClipLibrary.h"
+#include "runtime/TextField.h"
 #include "scene/TutorialLayer.h"
 #include "scene/TutorialMovie.h"
+#include "support/TextInk.h"
 
 using city::TutorialLayer;
+using testsupport::forEachText;
+using testsupport::textInk;
 
 namespace popstest {
 namespace {
@@ -153,6 +159,74 @@ TEST_F(TutorialLayerTest, FingerAndCategoryPanelsLeaveTheBalloonTextAndTheFooter
     constexpr double kFooterTop = 850;
     for (const char* panel : {"zyuutaku", "syougyou", "koukyou", "tokubetu"})
         EXPECT_LE(bounds(panel).bottom(), kFooterTop) << panel;
+
+    // The finger points at the status bar's figures without covering any of its texts.
+    auto bar = rt::ClipLibrary::current()->create("StatusIn");  // the status bar's art, at its place
+    stage_->addChild(bar);
+    std::vector<std::pair<std::string, rt::Rectangle>> barTexts;
+    forEachText(*bar, [&](const rt::TextField& t) {
+        if (!t.text().empty()) barTexts.emplace_back(t.text(), textInk(t));
+    });
+    ASSERT_FALSE(barTexts.empty());
+    for (int f : {67, 69, 71}) {
+        movie->gotoAndStop(f);
+        for (const auto& [text, r] : barTexts)
+            EXPECT_FALSE(bounds("yubi1").intersects(r)) << "frame " << f << " covers " << text;
+    }
+    stage_->removeChild(bar.get());
+}
+
+// Wherever the movie stops on the balloon, the tap prompt stands inside the balloon's lower part,
+// clear of the message; elsewhere it stays on the screen.
+TEST_F(TutorialLayerTest, TheTapPromptSitsInsideTheBalloonUnderTheMessage) {
+    const rt::Rectangle balloon = movie->child("balloon1")->getBounds(stage_.get());
+    const std::set<int> stops = {38, 40, 50, 55, 67, 69, 71, 74, 76, 87, 98, 109, 120, 122};
+    int prompts = 0;
+    for (int f = 1; f <= 122; ++f) {
+        movie->gotoAndStop(f);  // frame by frame, so that each frame's script shows and hides its parts
+        if (!stops.count(f)) continue;
+        SCOPED_TRACE(f);
+        const rt::TextField* prompt = nullptr;
+        std::vector<rt::Rectangle> messages;
+        forEachText(*movie, [&](const rt::TextField& t) {
+            if (!t.visible()) return;
+            if (t.text().find("タップで次へ") != std::string::npos)
+                prompt = &t;
+            else if (t.parent() == movie.get())
+                messages.push_back(textInk(t));
+        });
+        ASSERT_NE(prompt, nullptr);
+        ++prompts;
+        const rt::Rectangle p = textInk(*prompt);
+        EXPECT_TRUE(rt::Rectangle(0, 0, 640, 960).containsRect(p));
+        if (!movie->child("balloon1")->visible()) continue;
+        EXPECT_TRUE(balloon.containsRect(p)) << "inside the balloon";
+        EXPECT_GT(p.top(), balloon.top() + balloon.height / 2) << "in its lower half";
+        for (const rt::Rectangle& m : messages) EXPECT_FALSE(p.intersects(m)) << "clear of the message";
+    }
+    EXPECT_EQ(prompts, 14);
+}
+
+// On a tall screen the status bar stands higher and the footer lower: the finger follows them.
+TEST_F(TutorialLayerTest, OnATallScreenTheFingerFollowsTheBarsItPointsAt) {
+    std::map<int, double> flat;
+    for (int f : {67, 69, 71}) {
+        movie->gotoAndStop(f);
+        flat[f] = movie->child("yubi1")->y();
+    }
+    app->pro->displayDifferHeight = 150;
+    auto tall = own(TutorialLayer::create());
+    auto tallMovie = tall->movie();
+    const std::map<int, double> shift = {{67, 0}, {69, -75}, {71, 75}};
+    for (int f = 1; f <= 76; ++f) {
+        tallMovie->gotoAndStop(f);
+        if (shift.count(f)) {
+            EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[f] + shift.at(f)) << "frame " << f;
+        }
+    }
+    EXPECT_DOUBLE_EQ(tallMovie->child("yubi1")->y(), flat[71] + 75) << "held to the next beat";
+    app->pro->displayDifferHeight = 0;
+    tall->_remove();
 }
 
 }  // namespace
