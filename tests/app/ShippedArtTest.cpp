@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
-#include <cstdio>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -247,10 +247,15 @@ uint32_t over(uint32_t below, uint32_t above, double alpha) {
 // Every text of the art reads on the fill that its own symbol draws behind it: 4.5 : 1, or 3 : 1 for
 // text of 24 px and more. The ground under a point of the text is the topmost fill of the layers below
 // it (translucent fills laid over it); a nested clip or picture over that fill hides what it is, and a
-// point with no solid fill under it takes its ground from elsewhere and is left out. Texts that the
-// game fills in are checked on the sample their symbol holds (or on their box, when it holds none).
+// point with no solid fill under it takes its ground from elsewhere and is left out, and a text must not
+// stay while its ground fades. Texts that the game fills in are checked on the sample their symbol holds
+// (or on their box, when it holds none); buttons that the game dims are checked dimmed as well.
 TEST(ShippedArt, EveryTextContrastsWithTheFillBehindIt) {
     auto art = rt::ClipLibrary::load();
+    // Buttons that the game darkens while they cannot be used (by this share of their brightness): their
+    // texts read in both looks.
+    const std::map<std::string, double> dimmed = {
+        {"MissionGetBtn", -0.5}, {"CellRankupBtn", -0.3}, {"CellSpRankupBtn", -0.3}, {"ListUpgradeBtn", -0.3}};
     std::map<std::string, std::string> faults;  // the first frame of each text and colour pair that fails
     int checked = 0;
     for (const std::string& name : art->symbolNames()) {
@@ -291,14 +296,15 @@ TEST(ShippedArt, EveryTextContrastsWithTheFillBehindIt) {
                         const rt::Point p{at.x + lx * std::cos(a) - ly * std::sin(a),
                                           at.y + lx * std::sin(a) + ly * std::cos(a)};
                         std::optional<uint32_t> ground;
-                        double groundAlpha = 1;  // the fading of the layer that gives the solid ground
+                        std::optional<size_t> solid;  // the layer of the topmost solid fill under the point
                         for (size_t j = 0; j < i; ++j) {
                             const auto& below = symbol->layers[j];
                             if (!below.existsAt(frame, symbol->totalFrames)) continue;
                             const auto bt = below.transformAt(frame);
                             if (!bt.visible || bt.alpha <= 0) continue;
                             const rt::Point q = intoLayer(bt, p);
-                            if (below.kind == rt::ClipSymbol::Kind::Symbol || below.kind == rt::ClipSymbol::Kind::Bitmap) {
+                            if (below.kind == rt::ClipSymbol::Kind::Symbol ||
+                                below.kind == rt::ClipSymbol::Kind::Bitmap) {
                                 if (boundsOf(j).contains(q.x, q.y)) ground.reset();
                                 continue;
                             }
@@ -306,28 +312,36 @@ TEST(ShippedArt, EveryTextContrastsWithTheFillBehindIt) {
                                 if (!s.fill || !covers(s, q)) continue;
                                 if (s.fillAlpha >= 0.99) {
                                     ground = *s.fill;
-                                    groundAlpha = bt.alpha;
+                                    solid = j;
                                 } else if (ground) {
                                     ground = over(*ground, *s.fill, s.fillAlpha * bt.alpha);
                                 }
                             }
                         }
-                        if (!ground) continue;
-                        if (at.alpha > groundAlpha + 0.05) {  // the text stays while its ground fades
-                            faults.emplace(name + " layer " + std::to_string(i) + " fade",
-                                           name + " layer " + std::to_string(i) + " " + field->text() +
-                                               ": shown at alpha " + std::to_string(at.alpha) + " over a ground at " +
-                                               std::to_string(groundAlpha) + " (frame " + std::to_string(frame) + ")");
-                            continue;
+                        // A text that stays while the ground under it fades in or out stands alone over
+                        // whatever lies below.
+                        if (solid && frame < symbol->totalFrames) {
+                            const auto& g = symbol->layers[*solid];
+                            const double now = g.transformAt(frame).alpha, next = g.transformAt(frame + 1).alpha;
+                            if (std::abs(next - now) > 0.01 && std::min(at.alpha, 1.0) > now + 0.05)
+                                faults.emplace(name + " layer " + std::to_string(i) + " fade",
+                                               name + " layer " + std::to_string(i) + " " + field->text() +
+                                                   ": stays while its ground fades (frame " + std::to_string(frame) +
+                                                   ")");
                         }
+                        if (!ground || (solid && symbol->layers[*solid].transformAt(frame).alpha < 0.99)) continue;
                         for (const auto& run : runs) {
                             ++checked;
                             const double need = run.format.size.value_or(12) >= 24 ? 3 : 4.5;
-                            const double ratio = contrast(*ground, run.format.color.value_or(0));
+                            const uint32_t colour = run.format.color.value_or(0);
+                            double ratio = contrast(*ground, colour);
+                            if (auto d = dimmed.find(name); d != dimmed.end())
+                                ratio = std::min(ratio,
+                                                 contrast(over(*ground, 0, -d->second), over(colour, 0, -d->second)));
                             if (ratio >= need) continue;
                             char line[96];
-                            std::snprintf(line, sizeof line, ": #%06X on #%06X, %.2f : 1 (frame %d)",
-                                          run.format.color.value_or(0), *ground, ratio, frame);
+                            std::snprintf(line, sizeof line, ": #%06X on #%06X, %.2f : 1 (frame %d)", colour, *ground,
+                                          ratio, frame);
                             const std::string text = name + " layer " + std::to_string(i) + " " +
                                                      (layer.name.empty() ? field->text() : layer.name);
                             faults.emplace(text + std::string(line, 21), text + line);
@@ -359,7 +373,8 @@ TEST(ShippedArt, WrappedSentencesBreakBetweenPhrases) {
         for (size_t at : starts) {
             const bool phraseEnd = std::find(phrases.begin(), phrases.end(), at) != phrases.end();
             const bool paragraph = std::find(paragraphs.begin(), paragraphs.end(), at) != paragraphs.end();
-            EXPECT_TRUE(phraseEnd || paragraph) << where << ": 「" << text.substr(0, at) << "|" << text.substr(at) << "」";
+            EXPECT_TRUE(phraseEnd || paragraph)
+                << where << ": 「" << text.substr(0, at) << "|" << text.substr(at) << "」";
         }
         EXPECT_LE(field.textHeight(), field.boxHeight() - 4) << where << ": " << text;
     };
