@@ -403,3 +403,14 @@ TEST(ShippedArt, WrappedSentencesBreakBetweenPhrases) {
     }
     EXPECT_GT(wrapped, 5) << "the sentences wrap";
 }
+
+// The app wall's title picture carries its title (drawn from its symbol), not an empty bar.
+TEST(ShippedArt, TheAppWallsTitlePictureCarriesItsTitle) {
+    auto art = rt::ClipLibrary::load();
+    auto title = art->bitmap("JishaTitle");
+    ASSERT_TRUE(title);
+    int white = 0;
+    for (int y = 0; y < title->height(); ++y)
+        for (int x = 0; x < title->width(); ++x) white += title->getPixel32(x, y) == 0xFFFFFFFFu;
+    EXPECT_GT(white, 1000) << "the words おすすめアプリ in white";
+}
