@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  libsdl2-dev libcairo2-dev libpango1.0-dev fonts-ipafont-gothic
+  libsdl2-dev libcairo2-dev libpango1.0-dev libicu-dev fonts-ipafont-gothic
   libsqlite3-dev libcurl4-openssl-dev libjpeg-dev nlohmann-json3-dev
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev
   cmake ninja-build pkg-config g++ clang libclang-rt-14-dev python3

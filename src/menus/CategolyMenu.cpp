@@ -17,12 +17,25 @@ namespace city {
 namespace {
 const rt::ColorTransform kDark(0.1, 0.1, 0.1, 1);
 const rt::ColorTransform kNeutral;
-constexpr uint32_t kNameColor = 0x3A2E1F, kLockedNameColor = 0xFFFFFF;
+constexpr int kSmallestNameSize = 11;
 
 void spaced(rt::TextField& tf, double spacing) {
     rt::TextFormat f;
     f.letterSpacing = spacing;
     tf.setTextFormat(f);
+}
+
+// Sets a card's name in the field's own size, or smaller until it fits the field's width.
+void fitName(rt::TextField& tf, const std::string& name) {
+    rt::TextFormat f = tf.defaultTextFormat();
+    const int size = f.size.value_or(16);
+    tf.setText(name);
+    const double room = tf.boxWidth() - 2 * rt::TextField::kGutter;
+    for (int s = size; s > kSmallestNameSize && tf.textWidth() > room; --s) {
+        rt::TextFormat smaller;
+        smaller.size = s - 1;
+        tf.setTextFormat(smaller);
+    }
 }
 }  // namespace
 
@@ -129,12 +142,8 @@ void CategolyMenu::_reload() {
             img.setY(-pic->height() / 2.0);
         }
         const double price = masta->getObjectCost(i);
-        // The name under the thumbnail: light on the dark card of a locked pattern.
-        auto name = btn->textField("name_txt");
-        rt::TextFormat nameFormat = name->defaultTextFormat();
-        nameFormat.color = kaihouArray[i] == 0 ? kLockedNameColor : kNameColor;
-        name->setDefaultTextFormat(nameFormat);
-        name->setText(masta->getObjectName(i));
+        // The name under the thumbnail, fitted to the card.
+        fitName(*btn->textField("name_txt"), masta->getObjectName(i));
         if (kaihouArray[i] == 0) {
             img.setColorTransform(kDark);
             cost->setHtmlText(special ? "×" + std::to_string(static_cast<long long>(price)) : "-----");

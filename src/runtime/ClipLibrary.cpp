@@ -172,6 +172,12 @@ std::shared_ptr<BitmapData> ClipLibrary::bitmap(const std::string& name) const {
         auto shape = std::make_shared<Shape>();
         for (const auto& s : spec->second.shapes) s.drawInto(shape->graphics());
         picture->draw(*shape, {}, {}, true);
+        if (!spec->second.symbol.empty()) {
+            if (hasSymbol(spec->second.symbol))
+                picture->draw(*create(spec->second.symbol), {}, {}, true);
+            else
+                logError("ClipLibrary: bitmap \"" + name + "\": no symbol \"" + spec->second.symbol + "\"");
+        }
     }
     if (picture) pictures_[name] = picture;
     return picture;

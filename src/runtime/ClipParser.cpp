@@ -528,6 +528,7 @@ bool ClipParser::parse(const std::string& json, const std::string& fileName, con
             b.width = integer(j, "width", 0, kMaxSize, at).value_or(0);
             b.height = integer(j, "height", 0, kMaxSize, at).value_or(0);
             if (auto sh = j.find("shapes"); sh != j.end()) b.shapes = shapes(*sh, style, at);
+            b.symbol = text(j, "symbol");
             if (b.file.empty() && (b.width <= 0 || b.height <= 0 || b.width > 4096 || b.height > 4096)) {
                 at.error("bitmap needs a file, or a width and height of 1 to 4096");
                 continue;

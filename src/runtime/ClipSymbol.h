@@ -83,6 +83,7 @@ struct ClipSymbol {
 struct ClipBitmapSpec {
     int width = 0, height = 0;      ///< Size of a drawn picture.
     std::vector<ClipShape> shapes;  ///< What is drawn.
+    std::string symbol;             ///< A symbol whose first frame is drawn over the shapes (texts included).
     std::string file;               ///< A PNG file, relative to the library's folder, instead.
 };
 

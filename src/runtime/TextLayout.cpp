@@ -1,6 +1,8 @@
 #include "runtime/TextLayout.h"
 
 #include <pango/pangocairo.h>
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -41,6 +43,67 @@ void addAttr(PangoAttrList* list, PangoAttribute* a, size_t start, size_t end) {
     a->start_index = static_cast<guint>(start);
     a->end_index = static_cast<guint>(end);
     pango_attr_list_insert(list, a);
+}
+
+// ICU's phrase line breaker for Japanese (other scripts break as by the usual line rules), made once.
+icu::BreakIterator* phraseBreaker() {
+    static icu::BreakIterator* breaker = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::BreakIterator* b = icu::BreakIterator::createLineInstance(icu::Locale("ja@lw=phrase"), status);
+        if (U_FAILURE(status)) {
+            delete b;
+            return static_cast<icu::BreakIterator*>(nullptr);
+        }
+        return b;
+    }();
+    return breaker;
+}
+
+}  // namespace
+
+std::vector<size_t> TextLayout::phraseBreaks(const std::string& text) {
+    std::vector<size_t> breaks;
+    icu::BreakIterator* breaker = phraseBreaker();
+    if (!breaker || text.empty()) return breaks;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* ut = utext_openUTF8(nullptr, text.data(), static_cast<int64_t>(text.size()), &status);
+    if (U_FAILURE(status)) return breaks;
+    breaker->setText(ut, status);
+    if (U_SUCCESS(status))
+        for (int32_t at = breaker->next(); at != icu::BreakIterator::DONE; at = breaker->next())
+            if (at > 0 && static_cast<size_t>(at) < text.size()) breaks.push_back(static_cast<size_t>(at));
+    breaker->setText(icu::UnicodeString());  // let go of the text before it is closed
+    utext_close(ut);
+    return breaks;
+}
+
+namespace {
+
+// Keeps each phrase of a wrapped paragraph on one line: no break inside a phrase that fits the width
+// (a longer one still breaks by characters). `layout` holds the text, unwrapped.
+void keepPhrasesTogether(PangoLayout* layout, PangoAttrList* attrs, const std::string& text, double wrapWidth) {
+    PangoRectangle whole;
+    pango_layout_get_extents(layout, nullptr, &whole);
+    if (whole.width <= wrapWidth * PANGO_SCALE) return;  // one line: nothing to keep together
+    std::vector<size_t> edges = TextLayout::phraseBreaks(text);
+    edges.insert(edges.begin(), 0);
+    edges.push_back(text.size());
+    auto xAt = [&](size_t index) {
+        if (index >= text.size()) return whole.x + whole.width;
+        PangoRectangle pos;
+        pango_layout_index_to_pos(layout, static_cast<int>(index), &pos);
+        return std::min(pos.x, pos.x + pos.width);
+    };
+    // A new list: the layout takes the list it already holds as unchanged.
+    PangoAttrList* phrases = pango_attr_list_copy(attrs);
+    for (size_t i = 0; i + 1 < edges.size(); ++i) {
+        const size_t a = edges[i], b = edges[i + 1];
+        if (g_utf8_strlen(text.data() + a, static_cast<gssize>(b - a)) < 2) continue;
+        if (std::abs(xAt(b) - xAt(a)) > wrapWidth * PANGO_SCALE) continue;
+        addAttr(phrases, pango_attr_allow_breaks_new(FALSE), a, b);
+    }
+    pango_layout_set_attributes(layout, phrases);
+    pango_attr_list_unref(phrases);
 }
 
 }  // namespace
@@ -111,8 +174,10 @@ void TextLayout::ensure() const {
     }
     if (needFormat) paraFormats.push_back(runs_.back().format);  // a break at the end: an empty last line
 
+    size_t offset = 0;
     for (size_t i = 0; i < paras.size(); ++i) {
         Paragraph p;
+        p.offset = offset;
         p.layout = pango_layout_new(sharedContext());
         const TextFormat& pf = paraFormats[i];
         p.align = pf.align.value_or(TextAlign::Left);
@@ -139,8 +204,10 @@ void TextLayout::ensure() const {
             const double ls = f.letterSpacing.value_or(0);
             if (ls != 0) addAttr(attrs, pango_attr_letter_spacing_new(clampInt<int>(ls * PANGO_SCALE)), s, e);
         }
+        offset += text.size() + 1;  // and its break
         pango_layout_set_text(p.layout, text.data(), static_cast<int>(text.size()));
         pango_layout_set_attributes(p.layout, attrs);
+        if (wrapWidth_ >= 0) keepPhrasesTogether(p.layout, attrs, text, wrapWidth_);
         pango_attr_list_unref(attrs);
         if (wrapWidth_ >= 0) {
             pango_layout_set_width(p.layout, clampInt<int>(wrapWidth_ * PANGO_SCALE, 0));
@@ -180,6 +247,18 @@ double TextLayout::textHeight() const {
 int TextLayout::numLines() const {
     ensure();
     return lines_;
+}
+
+std::vector<size_t> TextLayout::lineStarts() const {
+    ensure();
+    std::vector<size_t> starts;
+    for (const auto& p : paragraphs_) {
+        if (p.offset > 0) starts.push_back(p.offset);
+        GSList* line = pango_layout_get_lines_readonly(p.layout);
+        for (line = line ? line->next : nullptr; line; line = line->next)
+            starts.push_back(p.offset + static_cast<size_t>(static_cast<PangoLayoutLine*>(line->data)->start_index));
+    }
+    return starts;
 }
 
 void TextLayout::draw(cairo_t* cr, double x, double y, double boxWidth) const {

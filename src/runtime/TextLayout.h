@@ -2,6 +2,7 @@
 #include <cairo.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "runtime/TextRun.h"
@@ -11,7 +12,8 @@ typedef struct _PangoLayout PangoLayout;
 namespace rt {
 
 /// Pango layout of a rich text: one layout per paragraph, stacked, built on first use and kept until
-/// the text or the wrap width changes. Measures and draws in pixels.
+/// the text or the wrap width changes. Measures and draws in pixels. Wrapped lines break between
+/// phrases (a phrase wider than the line breaks by characters).
 class TextLayout {
 public:
     TextLayout();
@@ -35,6 +37,13 @@ public:
     void draw(cairo_t* cr, double x, double y, double boxWidth) const;
     /// Times the layouts were built (tests check the cache).
     int builds() const { return builds_; }
+    /// Byte offsets where each shown line starts after the first, counted in the text of all runs with
+    /// paragraph breaks included.
+    std::vector<size_t> lineStarts() const;
+
+    /// Byte offsets inside `text` (UTF-8) where a line may break between phrases: Japanese breaks
+    /// between phrases (評判が|上がり|建物の), other text where the usual line rules allow.
+    static std::vector<size_t> phraseBreaks(const std::string& text);
 
 private:
     struct Paragraph {
@@ -42,6 +51,7 @@ private:
         TextAlign align = TextAlign::Left;
         double width = 0, height = 0;  // logical extents in pixels
         int lines = 0;
+        size_t offset = 0;  // byte offset of the paragraph in the text of all runs
     };
     void ensure() const;
     void release() const;

@@ -4,18 +4,24 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "frameloft/utility/Str.h"
 #include "rules/RulesTestSupport.h"
+#include "rules/SpBuildingMasta.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/ClipSymbol.h"
 #include "runtime/MovieClip.h"
 #include "runtime/Stage.h"
 #include "runtime/TextField.h"
+#include "runtime/TextLayout.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -228,4 +234,211 @@ TEST(ShippedArt, FullScreenGroundsCoverEveryVisibleArea) {
         EXPECT_LE(b.y, largest.y) << g.symbol;
         EXPECT_GE(b.y + b.height, largest.y + largest.height) << g.symbol;
     }
+}
+
+namespace {
+/// A point of a symbol's space carried into a layer element's own space (the inverse of its transform).
+rt::Point intoLayer(const rt::ClipSymbol::Transform& t, rt::Point p) {
+    const double a = -t.rotation * M_PI / 180, dx = p.x - t.x, dy = p.y - t.y;
+    const double x = dx * std::cos(a) - dy * std::sin(a), y = dx * std::sin(a) + dy * std::cos(a);
+    return {t.scaleX != 0 ? x / t.scaleX : 1e9, t.scaleY != 0 ? y / t.scaleY : 1e9};
+}
+
+bool covers(const rt::ClipShape& s, rt::Point p) {
+    using K = rt::ClipShape::Kind;
+    if (s.kind == K::Polyline) return false;
+    if (s.kind == K::Polygon) {  // even-odd rule
+        bool in = false;
+        const size_t n = s.v.size() / 2;
+        for (size_t i = 0, j = n - 1; i < n; j = i++) {
+            const double xi = s.v[2 * i], yi = s.v[2 * i + 1], xj = s.v[2 * j], yj = s.v[2 * j + 1];
+            if ((yi > p.y) != (yj > p.y) && p.x < (xj - xi) * (p.y - yi) / (yj - yi) + xi) in = !in;
+        }
+        return in;
+    }
+    const rt::Rectangle b = boxOf(s);
+    if (s.kind == K::Rect) return b.contains(p.x, p.y);
+    const double rx = b.width / 2, ry = b.height / 2, nx = (p.x - b.x - rx) / rx, ny = (p.y - b.y - ry) / ry;
+    return nx * nx + ny * ny <= 1;
+}
+
+uint32_t over(uint32_t below, uint32_t above, double alpha) {
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0}) {
+        const double c = (below >> shift & 0xFF) * (1 - alpha) + (above >> shift & 0xFF) * alpha;
+        out |= static_cast<uint32_t>(std::lround(c)) << shift;
+    }
+    return out;
+}
+}  // namespace
+
+// Every text of the art reads on the fill that its own symbol draws behind it: 4.5 : 1, or 3 : 1 for
+// text of 24 px and more. The ground under a point of the text is the topmost fill of the layers below
+// it (translucent fills laid over it); a nested clip or picture over that fill hides what it is, and a
+// point with no solid fill under it takes its ground from elsewhere and is left out, and a text must not
+// stay while its ground fades. Texts that the game fills in are checked on the sample their symbol holds
+// (or on their box, when it holds none); buttons that the game dims are checked dimmed as well.
+TEST(ShippedArt, EveryTextContrastsWithTheFillBehindIt) {
+    auto art = rt::ClipLibrary::load();
+    // Buttons that the game darkens while they cannot be used (by this share of their brightness): their
+    // texts read in both looks.
+    const std::map<std::string, double> dimmed = {
+        {"MissionGetBtn", -0.5}, {"CellRankupBtn", -0.3}, {"CellSpRankupBtn", -0.3}, {"ListUpgradeBtn", -0.3}};
+    std::map<std::string, std::string> faults;  // the first frame of each text and colour pair that fails
+    int checked = 0;
+    for (const std::string& name : art->symbolNames()) {
+        auto symbol = art->symbol(name);
+        std::map<size_t, rt::Rectangle> elementBounds;  // nested clips and pictures, in their own space
+        auto boundsOf = [&](size_t j) {
+            auto it = elementBounds.find(j);
+            if (it == elementBounds.end()) {
+                auto element = art->createElement(symbol->layers[j]);
+                it = elementBounds.emplace(j, element->getBounds(element.get())).first;
+            }
+            return it->second;
+        };
+        for (size_t i = 0; i < symbol->layers.size(); ++i) {
+            const auto& layer = symbol->layers[i];
+            if (layer.kind != rt::ClipSymbol::Kind::Text) continue;
+            auto field = std::dynamic_pointer_cast<rt::TextField>(art->createElement(layer));
+            ASSERT_TRUE(field) << name;
+            const bool empty = field->text().empty();
+            rt::TextRuns runs = field->layout().runs();
+            if (empty) runs = {{"", field->defaultTextFormat()}};
+            // Where the glyphs stand in the field: its lines' extent, placed by the alignment.
+            const double room = field->boxWidth() - 2 * rt::TextField::kGutter;
+            const double w = empty ? room : std::min(room, field->textWidth());
+            const double h = empty ? field->boxHeight() - 4 : std::min(field->boxHeight() - 4, field->textHeight());
+            const auto align = runs.front().format.align.value_or(rt::TextAlign::Left);
+            const double left = rt::TextField::kGutter + (align == rt::TextAlign::Center  ? (room - w) / 2
+                                                          : align == rt::TextAlign::Right ? room - w
+                                                                                          : 0);
+            for (int frame = 1; frame <= symbol->totalFrames; ++frame) {
+                if (!layer.existsAt(frame, symbol->totalFrames)) continue;
+                const auto at = layer.transformAt(frame);
+                if (!at.visible || at.alpha <= 0) continue;
+                for (double fy : {0.2, 0.5, 0.8})
+                    for (double fx : {0.05, 0.3, 0.5, 0.7, 0.95}) {
+                        const rt::Point local{left + fx * w, rt::TextField::kGutter + fy * h};
+                        const double a = at.rotation * M_PI / 180, lx = local.x * at.scaleX, ly = local.y * at.scaleY;
+                        const rt::Point p{at.x + lx * std::cos(a) - ly * std::sin(a),
+                                          at.y + lx * std::sin(a) + ly * std::cos(a)};
+                        std::optional<uint32_t> ground;
+                        std::optional<size_t> solid;  // the layer of the topmost solid fill under the point
+                        for (size_t j = 0; j < i; ++j) {
+                            const auto& below = symbol->layers[j];
+                            if (!below.existsAt(frame, symbol->totalFrames)) continue;
+                            const auto bt = below.transformAt(frame);
+                            if (!bt.visible || bt.alpha <= 0) continue;
+                            const rt::Point q = intoLayer(bt, p);
+                            if (below.kind == rt::ClipSymbol::Kind::Symbol ||
+                                below.kind == rt::ClipSymbol::Kind::Bitmap) {
+                                if (boundsOf(j).contains(q.x, q.y)) ground.reset();
+                                continue;
+                            }
+                            for (const auto& s : below.shapes) {
+                                if (!s.fill || !covers(s, q)) continue;
+                                if (s.fillAlpha >= 0.99) {
+                                    ground = *s.fill;
+                                    solid = j;
+                                } else if (ground) {
+                                    ground = over(*ground, *s.fill, s.fillAlpha * bt.alpha);
+                                }
+                            }
+                        }
+                        // A text that stays while the ground under it fades in or out stands alone over
+                        // whatever lies below.
+                        if (solid && frame < symbol->totalFrames) {
+                            const auto& g = symbol->layers[*solid];
+                            const double now = g.transformAt(frame).alpha, next = g.transformAt(frame + 1).alpha;
+                            if (std::abs(next - now) > 0.01 && std::min(at.alpha, 1.0) > now + 0.05)
+                                faults.emplace(name + " layer " + std::to_string(i) + " fade",
+                                               name + " layer " + std::to_string(i) + " " + field->text() +
+                                                   ": stays while its ground fades (frame " + std::to_string(frame) +
+                                                   ")");
+                        }
+                        if (!ground || (solid && symbol->layers[*solid].transformAt(frame).alpha < 0.99)) continue;
+                        for (const auto& run : runs) {
+                            ++checked;
+                            const double need = run.format.size.value_or(12) >= 24 ? 3 : 4.5;
+                            const uint32_t colour = run.format.color.value_or(0);
+                            double ratio = contrast(*ground, colour);
+                            if (auto d = dimmed.find(name); d != dimmed.end())
+                                ratio = std::min(ratio,
+                                                 contrast(over(*ground, 0, -d->second), over(colour, 0, -d->second)));
+                            if (ratio >= need) continue;
+                            char line[96];
+                            std::snprintf(line, sizeof line, ": #%06X on #%06X, %.2f : 1 (frame %d)", colour, *ground,
+                                          ratio, frame);
+                            const std::string text = name + " layer " + std::to_string(i) + " " +
+                                                     (layer.name.empty() ? field->text() : layer.name);
+                            faults.emplace(text + std::string(line, 21), text + line);
+                        }
+                    }
+            }
+        }
+    }
+    EXPECT_GT(checked, 1000);
+    std::string all;
+    for (const auto& [key, line] : faults) all += line + "\n";
+    EXPECT_TRUE(faults.empty()) << faults.size() << " texts read poorly:\n" << all;
+}
+
+// The game's wrapped sentences, laid out in their own fields, break only where a phrase ends: the
+// special buildings' effects (placement panel and cell menu, every kind at the value shown on the
+// placement panel) and every wrapped text of the save-transfer pages.
+TEST(ShippedArt, WrappedSentencesBreakBetweenPhrases) {
+    auto art = rt::ClipLibrary::load();
+    int wrapped = 0;
+    auto check = [&](rt::TextField& field, const std::string& where) {
+        const std::string text = field.text();
+        const std::vector<size_t> phrases = rt::TextLayout::phraseBreaks(text);
+        std::vector<size_t> paragraphs;
+        for (size_t at = text.find('\r'); at != std::string::npos; at = text.find('\r', at + 1))
+            paragraphs.push_back(at + 1);
+        const std::vector<size_t> starts = field.layout().lineStarts();
+        wrapped += static_cast<int>(starts.size() > paragraphs.size());
+        for (size_t at : starts) {
+            const bool phraseEnd = std::find(phrases.begin(), phrases.end(), at) != phrases.end();
+            const bool paragraph = std::find(paragraphs.begin(), paragraphs.end(), at) != paragraphs.end();
+            EXPECT_TRUE(phraseEnd || paragraph)
+                << where << ": 「" << text.substr(0, at) << "|" << text.substr(at) << "」";
+        }
+        EXPECT_LE(field.textHeight(), field.boxHeight() - 4) << where << ": " << text;
+    };
+
+    const city::SpBuildingMasta& sp = rulestest::shippedPro().getSpBuildingMasta();
+    for (const char* panel : {"HudSpStatusIn", "CellMenuSpecial"}) {
+        auto field = art->create(panel)->textField("effective_txt");
+        for (int p = 1; p <= sp.MAX_PATTERN; ++p) {
+            double v = sp.getEffectBASE(p) + sp.getEffectADDING(p);
+            if (sp.getEffectType(p).find("COSTDOWN") != std::string::npos) v *= 100;
+            std::string effect = sp.getEffectString(p);
+            if (const size_t at = effect.find("REPLACE"); at != std::string::npos)
+                effect.replace(at, 7, city::Str::numberFormat(v));
+            field->setHtmlText(effect);
+            check(*field, std::string(panel) + " " + sp.getObjectName(p));
+        }
+    }
+    for (const std::string& name : art->symbolNames()) {
+        if (name.rfind("DataIkou", 0) != 0) continue;
+        auto symbol = art->symbol(name);
+        for (const auto& layer : symbol->layers) {
+            if (layer.kind != rt::ClipSymbol::Kind::Text || !layer.text.wordWrap) continue;
+            auto field = std::dynamic_pointer_cast<rt::TextField>(art->createElement(layer));
+            check(*field, name);
+        }
+    }
+    EXPECT_GT(wrapped, 5) << "the sentences wrap";
+}
+
+// The app wall's title picture carries its title (drawn from its symbol), not an empty bar.
+TEST(ShippedArt, TheAppWallsTitlePictureCarriesItsTitle) {
+    auto art = rt::ClipLibrary::load();
+    auto title = art->bitmap("JishaTitle");
+    ASSERT_TRUE(title);
+    int white = 0;
+    for (int y = 0; y < title->height(); ++y)
+        for (int x = 0; x < title->width(); ++x) white += title->getPixel32(x, y) == 0xFFFFFFFFu;
+    EXPECT_GT(white, 1000) << "the words おすすめアプリ in white";
 }

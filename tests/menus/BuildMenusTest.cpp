@@ -114,10 +114,42 @@ TEST_F(CategolyMenuTest, CardsNameTheirBuildingsLegiblyAndStayClearOfThePageArro
         auto name = btn(i)->textField("name_txt");
         EXPECT_EQ(name->text(), masta(1).getObjectName(i));
         EXPECT_GE(name->getTextFormat().size.value_or(0), 16);
-        // Dark on the light card, light on the dark card of a locked pattern.
-        EXPECT_EQ(name->getTextFormat().color.value_or(0), btn(i)->currentFrame() == 3 ? 0xFFFFFFu : 0x3A2E1Fu);
+        // Dark on the card, and on the light plate of a locked card.
+        EXPECT_EQ(name->getTextFormat().color.value_or(0), 0x3A2E1Fu);
     }
     EXPECT_EQ(btn(2)->currentFrame(), 3);
+}
+
+// Every kind's name stands on one line inside its card, in the card's own size when it fits and
+// smaller (never below 11 px) when it is long (ショッピングモール, 超高層マンション).
+TEST_F(CategolyMenuTest, EveryKindsNameFitsItsCard) {
+    int shrunk = 0;
+    for (int categoly = 1; categoly <= 4; ++categoly) {
+        menu->_start(categoly);
+        tick(*menu);
+        for (int i = 1; i <= masta(categoly).MAX_PATTERN; ++i) {
+            auto name = btn(i)->textField("name_txt");
+            SCOPED_TRACE(masta(categoly).getObjectName(i));
+            ASSERT_EQ(name->text(), masta(categoly).getObjectName(i));
+            const int size = name->getTextFormat().size.value_or(0);
+            EXPECT_EQ(name->numLines(), 1);
+            EXPECT_LE(name->textWidth(), name->boxWidth() - 4);
+            EXPECT_GE(size, 11);
+            // The field stays clear of the card's border.
+            const rt::Rectangle card = btn(i)->getBounds(btn(i).get()), box = name->getBounds(btn(i).get());
+            EXPECT_GE(box.left(), card.left() + 4);
+            EXPECT_LE(box.right(), card.right() - 4);
+            if (size < 16) {
+                ++shrunk;
+                rt::TextFormat larger;
+                larger.size = size + 1;
+                name->setTextFormat(larger);
+                EXPECT_GT(name->textWidth(), name->boxWidth() - 4) << "set smaller than it needs";
+            }
+        }
+        menu->_stop();
+    }
+    EXPECT_GE(shrunk, 2);
 }
 
 TEST_F(CategolyMenuTest, PropertiesPanelDescribesTheSelection) {

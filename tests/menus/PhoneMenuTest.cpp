@@ -1,3 +1,8 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "menus/Archive_pop.h"
 #include "menus/History_pop.h"
 #include "menus/Howto_pop.h"
@@ -118,16 +123,43 @@ TEST_F(PhoneMenuTest, FirstRequestOfAFrameWinsAndReviewButtonWritesItsKey) {
     EXPECT_EQ(menu->endFlg, 1);
 }
 
-TEST_F(PhoneMenuTest, PlayRecordFillsItsTemplate) {
+// The play record is a table: a label column and a value column whose rows stand side by side,
+// spaced over the panel between the title bar and the close button.
+TEST_F(PhoneMenuTest, PlayRecordFillsItsTemplateInLabelAndValueColumns) {
     sd->setArchiveTapCount();
     tapOn(*menuBtn("archive_btn"));
     step(*menu, 2);
     ASSERT_EQ(menu->archive()->startFlg, 1);
-    const std::string record = menu->archive()->textField("_dialog.param_txt")->text();
-    for (const char* part : {"プレイ時間　00:00:00", "市長の家タップ　1回", "ログイン日数　0日", "動画視聴　0回",
-                             "お祭り　0回", "累計収入　0.000A", "最大人口　0人", "最高評判　0Pt"})
-        EXPECT_NE(record.find(part), std::string::npos) << part << " in " << record;
-    EXPECT_NE(menu->archive()->textField("_dialog.param_txt")->htmlText().find("#DF4D60"), std::string::npos);
+    auto dialog = menu->archive()->clip("_dialog");
+    auto labels = dialog->textField("label_txt"), values = dialog->textField("param_txt");
+    auto rows = [](const rt::TextField& f) {
+        std::vector<std::string> out;
+        std::string t = f.text() + "\r";
+        for (size_t from = 0, to; (to = t.find('\r', from)) != std::string::npos; from = to + 1)
+            if (to > from) out.push_back(t.substr(from, to - from));
+        return out;
+    };
+    const std::vector<std::string> labelRows = rows(*labels), valueRows = rows(*values);
+    ASSERT_EQ(labelRows.size(), 10u);
+    ASSERT_EQ(valueRows.size(), 10u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"プレイ時間", "00:00:00"}, {"最大人口", "0人"},     {"最高評判", "0Pt"}, {"累計収入", "0.000A"},
+        {"市長の家タップ", "1回"},  {"ログイン日数", "0日"}, {"動画視聴", "0回"}, {"お祭り", "0回"}};
+    for (const auto& [label, value] : expected) {
+        const auto at = std::find(labelRows.begin(), labelRows.end(), label);
+        ASSERT_NE(at, labelRows.end()) << label;
+        EXPECT_EQ(valueRows[static_cast<size_t>(at - labelRows.begin())], value) << label;
+    }
+    EXPECT_NE(values->htmlText().find("#DF4D60"), std::string::npos);
+    // Rows side by side: the same lines at the same height; the columns apart.
+    EXPECT_EQ(labels->numLines(), values->numLines());
+    EXPECT_DOUBLE_EQ(labels->y(), values->y());
+    EXPECT_DOUBLE_EQ(labels->textHeight(), values->textHeight());
+    EXPECT_LT(labels->x() + 2 + labels->textWidth() + 20, values->x() + values->boxWidth() - 2 - values->textWidth());
+    // Spread over the panel: from under the title bar to near the close button.
+    const rt::Rectangle close = dialog->clip("close_btn")->getBounds(dialog.get());
+    EXPECT_GT(values->y() + values->textHeight(), close.top() - 80);
+    EXPECT_LT(values->y() + values->textHeight(), close.top());
 }
 
 TEST_F(PhoneMenuTest, HistoryShowsOneBlockPerRankWithoutPopulationAtRankOne) {

@@ -190,6 +190,32 @@ TEST(ClipLibraryTest, BitmapAssetsAreDrawnOnceAndShared) {
     EXPECT_TRUE(logs.has("no bitmap \"Nope\""));
 }
 
+// A picture that carries words draws its symbol's first frame, text included, over its shapes.
+TEST(ClipLibraryTest, BitmapAssetsMayDrawASymbolWithItsText) {
+    testsupport::LogCapture logs;
+    auto lib = rt::ClipLibrary::fromJson(R"({
+      "symbols": {"Word": {"layers": [{"x": 0, "y": 0, "text": {"text": "■■", "width": 48, "height": 30,
+                                                          "size": 20, "color": "#FFFFFF"}}]}},
+      "bitmaps": {"Sign": {"width": 48, "height": 30, "shapes": [{"rect": [0, 0, 48, 30], "fill": "#0000FF"}],
+                           "symbol": "Word"},
+                  "Lost": {"width": 4, "height": 4, "symbol": "Nope"}}
+    })");
+    auto sign = lib->bitmap("Sign");
+    ASSERT_NE(sign, nullptr);
+    int white = 0, blue = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const uint32_t c = sign->getPixel32(x, y);
+            white += c == 0xFFFFFFFFu;
+            blue += c == 0xFF0000FFu;
+        }
+    EXPECT_GT(white, 100) << "the text is drawn";
+    EXPECT_GT(blue, 100) << "over the shapes";
+    EXPECT_TRUE(logs.lines.empty());
+    EXPECT_NE(lib->bitmap("Lost"), nullptr);
+    EXPECT_TRUE(logs.has("bitmap \"Lost\": no symbol \"Nope\""));
+}
+
 TEST(ClipLibraryTest, SymbolsNestedInThemselvesStop) {
     testsupport::LogCapture logs;
     auto lib = rt::ClipLibrary::fromJson(R"({"symbols": {"Loop": {"layers": [{"name": "me", "symbol": "Loop"}]}}})");

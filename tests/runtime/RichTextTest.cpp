@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "runtime/HtmlText.h"
 #include "runtime/TextLayout.h"
@@ -128,6 +129,45 @@ TEST(TextLayoutTest, MeasuresAJapaneseLine) {
     layout.setRuns(HtmlText::plain("ポルカ", base()));
     EXPECT_NEAR(layout.textWidth(), 60, 1.0);
     EXPECT_EQ(layout.builds(), builds + 1);
+}
+
+// Wrapped Japanese breaks between phrases, as the phrase breaker finds them; a phrase wider than
+// the line breaks by characters; the breaks are counted in the text of all paragraphs.
+TEST(TextLayoutTest, WrapsBetweenPhrases) {
+    const std::string sentence = "評判が上がり建物の成長が早くなります。";
+    auto split = [](const std::string& text, const std::vector<size_t>& at) {
+        std::vector<std::string> parts;
+        size_t from = 0;
+        for (size_t to : at) parts.push_back(text.substr(from, to - from)), from = to;
+        parts.push_back(text.substr(from));
+        return parts;
+    };
+    EXPECT_EQ(split(sentence, rt::TextLayout::phraseBreaks(sentence)),
+              (std::vector<std::string>{"評判が", "上がり", "建物の", "成長が", "早くなります。"}));
+
+    struct Case {
+        std::string text;
+        double width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        // Seven characters fit a line of 140 px: a character break would cut 建|物の and 早く|な.
+        {sentence, 145, {"評判が上がり", "建物の成長が", "早くなります。"}},
+        // 早くなります。 is wider than 105 px: it breaks where the characters do.
+        {sentence, 105, {"評判が", "上がり", "建物の", "成長が早く", "なります。"}},
+        // A second paragraph starts a line of its own.
+        {"確認コードを入力\r評判が上がり", 110, {"確認", "コードを", "入力", "評判が", "上がり"}},
+    };
+    for (const Case& c : cases) {
+        rt::TextLayout layout;
+        layout.setRuns(HtmlText::plain(c.text, base()));
+        layout.setWrapWidth(c.width);
+        std::vector<std::string> lines = split(c.text, layout.lineStarts());
+        for (auto& l : lines)
+            if (!l.empty() && l.back() == '\r') l.pop_back();
+        EXPECT_EQ(lines, c.lines) << c.text << " at " << c.width;
+        EXPECT_EQ(layout.numLines(), static_cast<int>(c.lines.size()));
+    }
 }
 
 }  // namespace
