@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "frameloft/core/Log.h"
 #include "runtime/Event.h"
@@ -227,7 +229,8 @@ MyFileObject::ReadResult MyFileObject::readSecondaryStore() {
         shared().lessMemoryFlg = true;
         return r;
     }
-    if (so->damaged()) keepBad(so->file().string());
+    r.damaged = so->damaged();
+    if (r.damaged) keepBad(so->file().string(), false);  // the object store has told it
     if (so->size() < 1) {
         r.error = ERROR_TYPE_NOTFOUND;
     } else {
@@ -242,6 +245,19 @@ MyFileObject::ReadResult MyFileObject::readSecondaryStore() {
 void MyFileObject::loadCurrent() {
     ReadResult prim = readPrimaryFile();
     ReadResult seco = readSecondaryStore();
+    // The store exists (its marker does): a copy that is gone is said in one line (a damaged one was
+    // said where it was set aside).
+    std::vector<std::string> gone;
+    if (prim.error == ERROR_TYPE_NOTFOUND) gone.push_back(path("_prim"));
+    if (seco.error == ERROR_TYPE_NOTFOUND && !seco.damaged)
+        if (auto file = rt::SharedObject::fileFor(fileName_ + "_seco")) gone.push_back(file->string());
+    if (!gone.empty()) {
+        const bool both = gone.size() == 2;
+        Log::logError(kLogName, "open() @ " + fileName_ + " のコピー " + gone[0] + (both ? " と " + gone[1] : "") +
+                                    " がありません。" +
+                                    (both || (prim.error != 0 && seco.error != 0) ? "読み込めるコピーがありません。"
+                                                                                  : "残りのコピーから読み込みます。"));
+    }
     chooseCopies(std::move(prim.value), std::move(seco.value));
 }
 
@@ -423,8 +439,12 @@ void MyFileObject::unsubscribe() {
 
 // ---- writing ----
 
-void MyFileObject::keepBad(const std::string& file) {
-    if (rt::Files::exists(file)) rt::Files::copy(file, file + ".bad");
+void MyFileObject::keepBad(const std::string& file, bool tell) {
+    if (!rt::Files::exists(file)) return;
+    rt::Files::copy(file, file + ".bad");
+    if (tell)
+        Log::logError(kLogName, "open() @ ファイル " + file + " が壊れていました。" + file +
+                                ".bad に残しました。");
 }
 
 void MyFileObject::onDisk(int64_t counter) {

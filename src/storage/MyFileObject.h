@@ -148,7 +148,8 @@ private:
     void onDisk(int64_t counter);
     void removeTemporaries();
     bool initialize();
-    static void keepBad(const std::string& file);
+    /// Keeps a damaged file aside as "<file>.bad" and, when `tell`, says so in an error line.
+    static void keepBad(const std::string& file, bool tell = true);
     void onInitClick();
 
     std::string path(const char* suffix) const;

@@ -284,7 +284,12 @@ TEST_F(GameScenePlayTest, AStoredCountBeyondTheIntegersStillPaysAndNeverTakesMon
     ASSERT_EQ(game->festaStandbyCompFlg, 1) << "the epoch: ready";
     EXPECT_TRUE(game->fes_btn->visible());
 
-    build(c() - 2, c(), 2, 1);  // a shop, so that the city earns
+    // Residents and a shop, so that the city earns.
+    build(c() - 2, c(), HOUSE, SMALL);
+    build(c() + 2, c(), 2, 1);
+    cell(c() - 2, c()).pool_human = 40;
+    cell(c() + 2, c()).pool_income = 3;
+    sd->_save();
     frames(2);
     ASSERT_GT(sd->ADD_MONEY_PERSEC, 0);
     sd->fesCount(2147483648.0);  // 2^31 festivals, as a damaged or edited save holds

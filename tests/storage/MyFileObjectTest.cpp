@@ -57,6 +57,7 @@ TEST_F(MyFileObjectTest, OpeningTakesTheNewerIntactCopyAndRepairsTheOther) {
         {"damaged secondary", Counter, 7, Garbage, 0, 1, "prim", "prim", MyFileObject::READ_PRIM_ONLY},
         {"neither readable", Garbage, 0, Missing, 0, 0, "", "", MyFileObject::READ_FAILURE},
         {"neither readable, both damaged", Truncated, 0, Garbage, 0, 0, "", "", MyFileObject::READ_FAILURE},
+        {"neither there", Missing, 0, Missing, 0, 0, "", "", MyFileObject::READ_FAILURE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,9 +92,22 @@ TEST_F(MyFileObjectTest, OpeningTakesTheNewerIntactCopyAndRepairsTheOther) {
                 break;
         }
 
+        testsupport::LogCapture log;
         auto store = MyFileObject::getLocal("city");
         EXPECT_EQ(store->FILE_STATUS(), c.status);
         EXPECT_EQ(store->LOADED_NO(), c.taken);
+        // Every copy that is broken or gone is named in one error line (both gone: one line for both).
+        std::vector<std::string> errors;
+        for (const std::string& l : log.lines)
+            if (l.find("<ERROR>") != std::string::npos) errors.push_back(l);
+        const auto naming = [&](const std::string& f) {
+            return std::count_if(errors.begin(), errors.end(),
+                                 [&](const std::string& l) { return l.find(f) != std::string::npos; });
+        };
+        const bool primBroken = c.prim != Counter, secoBroken = c.seco != Counter;
+        EXPECT_EQ(naming(primFile.string()), primBroken ? 1 : 0);
+        EXPECT_EQ(naming(secoFile.string()), secoBroken ? 1 : 0);
+        EXPECT_EQ(errors.size(), primBroken + secoBroken - (c.prim == Missing && c.seco == Missing ? 1u : 0u));
         const bool failed = c.status == MyFileObject::READ_FAILURE;
         if (!failed) {
             EXPECT_EQ(store->data["who"], Value(c.taken == 1 ? "prim" : "seco"));
