@@ -23,9 +23,9 @@ inline const std::filesystem::path& scratchDir() {
     }();
     // Registered once the path is built, so the clean-up runs before the path is destroyed.
     static const bool cleanup = std::atexit([] {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }) == 0;
+                                    std::error_code ignored;
+                                    std::filesystem::remove_all(dir, ignored);
+                                }) == 0;
     (void)cleanup;
     return dir;
 }

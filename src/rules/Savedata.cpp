@@ -274,8 +274,8 @@ void Savedata::keepUnplaced() {
     if (kept_.empty()) return;
     std::string list;
     for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
-    Log::logError("Savedata", "loadDATABASE() @ マスターデータ (" + list + ") で置けない建物 " +
-                                  std::to_string(cells) + " マスを保存されたまま残します。");
+    Log::logError("Savedata", "loadDATABASE() @ マスターデータ (" + list + ") で置けない建物 " + std::to_string(cells) +
+                                  " マスを保存されたまま残します。");
 }
 
 void Savedata::writeFieldData() {
@@ -296,8 +296,8 @@ void Savedata::writeFieldData() {
             c.pool_income = c.pool_human = c.pool_hyouban = 0;
             c.write_time(0);
         }
-        Log::logInfo("Savedata",
-                     "writeFieldData() @ 置けない建物の上に建てたので、その建物のマス " + cells + " を取り除きました。");
+        Log::logInfo("Savedata", "writeFieldData() @ 置けない建物の上に建てたので、その建物のマス " + cells +
+                                     " を取り除きました。");
         return true;
     });
 

@@ -443,8 +443,7 @@ void MyFileObject::keepBad(const std::string& file, bool tell) {
     if (!rt::Files::exists(file)) return;
     rt::Files::copy(file, file + ".bad");
     if (tell)
-        Log::logError(kLogName, "open() @ ファイル " + file + " が壊れていました。" + file +
-                                ".bad に残しました。");
+        Log::logError(kLogName, "open() @ ファイル " + file + " が壊れていました。" + file + ".bad に残しました。");
 }
 
 void MyFileObject::onDisk(int64_t counter) {

@@ -275,7 +275,8 @@ TEST(DamagedMasterData, EachDamageIsToldOnceWithTheFileAndTheRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.file) + " " + c.row);
         rulestest::TempTextDir damaged;
-        for (const char* f : city::TextManager::MASTER_FILES) damaged.write(f, f == std::string(c.file) ? c.content : text(f));
+        for (const char* f : city::TextManager::MASTER_FILES)
+            damaged.write(f, f == std::string(c.file) ? c.content : text(f));
         testsupport::LogCapture log;
         const auto pro = rulestest::loadPro(damaged.path());
         std::vector<std::string> errors;

@@ -143,8 +143,8 @@ TEST_F(FestivalLayerTest, PayoutIsScorePlusFestivalsTimesIncomeAndSpeed) {
                          {5, 1, inf, 0, 0, 1e81},
                          {5, 1, 1000, 0, inf, 1e81},
                          {5, 1, 1000, 0, std::nan(""), 6000},  // an undefined bonus multiplies nothing
-                         {1, 1, std::nan(""), 0, 0, 1e81},  // no number pays the top of the range
-                         {0, 0, inf, 0, 0, 1e81},           // 0 x infinity is no number
+                         {1, 1, std::nan(""), 0, 0, 1e81},     // no number pays the top of the range
+                         {0, 0, inf, 0, 0, 1e81},              // 0 x infinity is no number
                          {5, 1, -inf, 0, 0, 1e81},
                          {0, -2147483647 - 1, 1000, 0, 0, 0},  // a negative result pays nothing
                          {5, 1, -1000, 0, 0, 0}}) {

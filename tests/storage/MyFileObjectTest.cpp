@@ -169,8 +169,8 @@ TEST_F(MyFileObjectTest, APowerCutDuringAFlushAtTheTopOfTheRangeLosesNoCompleted
     for (const bool settled : {false, true})
         for (const bool paused : {false, true})
             for (int landed = 0; landed <= 2; ++landed) {
-                SCOPED_TRACE(testing::Message() << "settled " << settled << ", paused " << paused << ", landed "
-                                                << landed);
+                SCOPED_TRACE(testing::Message()
+                             << "settled " << settled << ", paused " << paused << ", landed " << landed);
                 std::filesystem::remove_all(rt::Files::storageDir());
                 restart();
                 writeMarker("city");

@@ -150,7 +150,8 @@ TEST_F(SqlStore, StoredRowsOfAnyTypeCodeLoadFlushAndReload) {
     auto so = MySqlLite::getLocal("city");
     const Value loaded = so->data;
     for (size_t t = 0; t < codes.size(); ++t)
-        for (size_t v = 0; v < values.size(); ++v) EXPECT_TRUE(so->data.has(std::to_string(t) + "." + std::to_string(v)));
+        for (size_t v = 0; v < values.size(); ++v)
+            EXPECT_TRUE(so->data.has(std::to_string(t) + "." + std::to_string(v)));
     // A code that names no vector keeps the lines as stored.
     EXPECT_EQ(so->data["0.2"], Value::array({"a\tb"}));
     EXPECT_EQ(so->data["8.1"], Value::array({"1"}));
