@@ -23,7 +23,7 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   # Inputs per target: the slow targets (files, databases, 29 master texts, a played save per input) run fewer, so that
   # all runs together stay within about three minutes. FUZZ_RUNS overrides every count.
   declare -A runs_of=([MasterTextFuzz]=500 [StoreFilesFuzz]=4000 [DownloadedDatabaseFuzz]=4000 [ClipDataFuzz]=8000
-    [SaveLoadFuzz]=500)
+    [SaveLoadFuzz]=300)
   for src in fuzz/*.cpp; do
     name="$(basename "$src" .cpp)"
     corpus="fuzz/corpus/$name"

@@ -1,41 +1,43 @@
-// The fuzz targets' shared helpers, run in a child process as a fuzz run uses them.
+// The fuzz targets' shared helpers, run in a fresh process as a fuzz run uses them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 
 #include "../../fuzz/FuzzSupport.h"
 
 namespace {
 
+constexpr const char* kChild = "POLKAMORE_FUZZ_SUPPORT_CHILD";
+
 TEST(FuzzSupportTest, TheScratchDirectoryIsGoneWhenTheProcessExits) {
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(pipeFds[0]);
+    if (std::getenv(kChild)) {
+        // The child: uses the scratch directory and ends normally, which runs the clean-up.
         const std::filesystem::path& dir = fuzzsupport::scratchDir();
         std::ofstream(dir / "store") << "written";
-        const std::string text = dir.string();
-        if (write(pipeFds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
-        close(pipeFds[1]);
-        std::exit(0);  // the clean-up runs at the normal end of the process
+        std::cout << "scratch: " << dir.string() << std::endl;
+        std::exit(0);
     }
-    close(pipeFds[1]);
-    std::string dir;
-    char buf[256];
-    for (ssize_t n; (n = read(pipeFds[0], buf, sizeof buf)) > 0;) dir.append(buf, static_cast<size_t>(n));
-    close(pipeFds[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_FALSE(dir.empty());
-    EXPECT_NE(dir.find("polkamore-fuzz-" + std::to_string(child)), std::string::npos) << dir;
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the exit ran clean (status " << status << ")";
+    // A fresh process of this program (this one runs threads that a forked child could not end).
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = std::string(kChild) + "=1 '" + self +
+                                "' --gtest_filter=FuzzSupportTest.TheScratchDirectoryIsGoneWhenTheProcessExits 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    std::string output;
+    char buf[4096];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, child)) > 0;) output.append(buf, n);
+    const int status = pclose(child);
+    const size_t at = output.find("scratch: ");
+    ASSERT_NE(at, std::string::npos) << output;
+    const std::string dir = output.substr(at + 9, output.find('\n', at) - at - 9);
+    EXPECT_NE(dir.find("polkamore-fuzz-"), std::string::npos) << dir;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the exit ran clean:\n" << output;
     EXPECT_FALSE(std::filesystem::exists(dir)) << dir << " was left behind";
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
