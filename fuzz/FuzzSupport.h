@@ -11,16 +11,22 @@
 
 namespace fuzzsupport {
 
-/// A directory of this process, on the memory file system where there is one (the stores sync every write).
+/// A directory of this process, on the memory file system where there is one (the stores sync every write),
+/// removed when the process exits.
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
         const std::filesystem::path base =
             std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
         auto d = base / ("polkamore-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(d);
-        std::atexit([] { std::filesystem::remove_all(scratchDir()); });
         return d;
     }();
+    // Registered once the path is built, so the clean-up runs before the path is destroyed.
+    static const bool cleanup = std::atexit([] {
+                                    std::error_code ignored;
+                                    std::filesystem::remove_all(dir, ignored);
+                                }) == 0;
+    (void)cleanup;
     return dir;
 }
 

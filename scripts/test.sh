@@ -20,9 +20,10 @@ if ls fuzz/*.cpp >/dev/null 2>&1; then
   FUZZ_BUILD="${FUZZ_BUILD_DIR:-build/fuzz}"
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPOLKAMORE_FUZZ=ON >/dev/null
   cmake --build "$FUZZ_BUILD" -j "$JOBS"
-  # Inputs per target: the slow targets (files, databases, 29 master texts per input) run fewer, so that
+  # Inputs per target: the slow targets (files, databases, 29 master texts, a played save per input) run fewer, so that
   # all runs together stay within about three minutes. FUZZ_RUNS overrides every count.
-  declare -A runs_of=([MasterTextFuzz]=500 [StoreFilesFuzz]=4000 [DownloadedDatabaseFuzz]=4000 [ClipDataFuzz]=8000)
+  declare -A runs_of=([MasterTextFuzz]=500 [StoreFilesFuzz]=4000 [DownloadedDatabaseFuzz]=4000 [ClipDataFuzz]=8000
+    [SaveLoadFuzz]=300)
   for src in fuzz/*.cpp; do
     name="$(basename "$src" .cpp)"
     corpus="fuzz/corpus/$name"

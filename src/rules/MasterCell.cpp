@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string>
+
+#include "frameloft/core/Log.h"
 
 namespace city {
 
@@ -54,15 +57,65 @@ std::string MasterCell::text(const TextTable& table, size_t row, size_t column) 
     return table[row][column];
 }
 
+namespace {
+struct Reading {
+    std::string file;
+    bool active = false;
+    bool told = false;
+};
+Reading& reading() {
+    static Reading r;
+    return r;
+}
+}  // namespace
+
+MasterCell::Source::Source(std::string file) {
+    reading() = Reading{std::move(file), true, false};
+}
+
+MasterCell::Source::~Source() {
+    reading() = Reading{};
+}
+
+void MasterCell::Source::complain(const std::string& problem) {
+    Reading& r = reading();
+    if (!r.active || r.told) return;
+    r.told = true;
+    Log::logError("Pro", "onCompleteLoader() @ マスターデータ " + r.file + " " + problem);
+}
+
+bool MasterCell::Source::complained() {
+    return reading().told;
+}
+
+void MasterCell::checkCell(const TextTable& table, size_t row, size_t column, double read) {
+    if (!reading().active || reading().told || row >= table.size()) return;
+    if (column >= table[row].size()) {
+        Source::complain("の " + std::to_string(row) + " 行目が途中で切れています（" + std::to_string(column) +
+                         " 列目がありません）。");
+    } else if (!std::isfinite(read)) {
+        Source::complain("の " + std::to_string(row) + " 行目 " + std::to_string(column) + " 列目 \"" +
+                         table[row][column] + "\" は数値ではありません。");
+    }
+}
+
 double MasterCell::real(const TextTable& table, size_t row, size_t column) {
-    if (row >= table.size() || column >= table[row].size()) return 0;
+    if (row >= table.size() || column >= table[row].size()) {
+        checkCell(table, row, column, 0);
+        return 0;
+    }
     const double v = parseNumber(table[row][column]);
+    checkCell(table, row, column, v);
     return std::isfinite(v) ? v : 0;
 }
 
 int32_t MasterCell::integer(const TextTable& table, size_t row, size_t column) {
-    if (row >= table.size() || column >= table[row].size()) return 0;
+    if (row >= table.size() || column >= table[row].size()) {
+        checkCell(table, row, column, 0);
+        return 0;
+    }
     const double v = parseNumber(table[row][column]);
+    checkCell(table, row, column, v);
     if (!std::isfinite(v)) return 0;
     double w = std::fmod(std::trunc(v), 4294967296.0);
     if (w < 0) w += 4294967296.0;

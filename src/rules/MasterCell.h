@@ -23,6 +23,24 @@ public:
     static double parseNumber(std::string_view s);
     /// Number of rows of a table parsed from row 1 (its length minus 1, never negative).
     static size_t rowCount(const TextTable& table) { return table.empty() ? 0 : table.size() - 1; }
+
+    /// While one lives, the numbers read from tables come from the named master file: the first cell
+    /// that is absent (its row cut short) or no number is told in one error line naming the file and
+    /// the row. What the readers answer does not change.
+    class Source {
+    public:
+        explicit Source(std::string file);
+        ~Source();
+        Source(const Source&) = delete;
+        Source& operator=(const Source&) = delete;
+        /// Tells `problem` of the file once (nothing when no file is being read or it was told already).
+        static void complain(const std::string& problem);
+        /// True when something of the current file was told.
+        static bool complained();
+    };
+
+private:
+    static void checkCell(const TextTable& table, size_t row, size_t column, double read);
 };
 
 }  // namespace city

@@ -39,8 +39,16 @@ double finiteOrZero(double v) {
     return std::isfinite(v) ? v : 0;
 }
 
-TextTable parse(TextManager& tm, const std::string& file) {
-    return Utility::getStringToArrayArray(tm.getLoadText(file), "\t", 1, 1);
+/// A master file's table; while it lives (to the end of the statement that builds a table reader
+/// from it), what the reader reads is checked against the file.
+struct Parsed {
+    MasterCell::Source source;
+    TextTable table;
+    operator const TextTable&() const { return table; }
+};
+
+Parsed parse(TextManager& tm, const std::string& file) {
+    return Parsed{MasterCell::Source(file), Utility::getStringToArrayArray(tm.getLoadText(file), "\t", 1, 1)};
 }
 
 }  // namespace
@@ -89,7 +97,14 @@ void Pro::onCompleteLoader(TextManager& tm) {
     randomNewsMasta = NewsMasta(parse(tm, "NewsRandom.txt"));
     normalNewsMasta = NewsMasta(parse(tm, "NormalNews.txt"));
     specialNewsMasta = NewsMasta(parse(tm, "SpecialNews.txt"));
-    fieldLvMasta = FieldLvMasta(parse(tm, "fieldLvElem.txt"));
+    {
+        // The field's size comes from a row of every city level: a table cut at a line end is said too.
+        const Parsed fieldLv = parse(tm, "fieldLvElem.txt");
+        fieldLvMasta = FieldLvMasta(fieldLv);
+        if (fieldLvMasta.getRowCount() < fieldLvMasta.FIELD_LV_MAX)
+            MasterCell::Source::complain("は " + std::to_string(fieldLvMasta.getRowCount()) + " 行で切れています（" +
+                                         std::to_string(fieldLvMasta.FIELD_LV_MAX) + " 行が要ります）。");
+    }
 
     auto basic = [&](std::unique_ptr<BasicMission>& m, const char* file, int type, const char* joken,
                      const char* history) {

@@ -229,16 +229,42 @@ void Savedata::loadDATABASE() {
 void Savedata::keepUnplaced() {
     // A saved building whose kind the master data cannot place (a pattern beyond its table, a size
     // that no longer fits) stays in the save as it was stored; only the player removes buildings.
+    // Without a size from the master data, a building is the cells side by side that hold the same
+    // stored kind and level.
     const int mayor = Pro::createCellData(99, 99);
     const rt::Value& codes = myData_.get("fieldDataArray");
+    const rt::Value& lvs = myData_.get("fieldBuildLvArray");
+    const auto unplaced = [&](int i, int k) {
+        const int code = flag(codes[i][k]);
+        return code != 0 && code != mayor && FIELD_DB.at(i, k)->categoly() == 0;
+    };
+    std::vector<std::vector<bool>> taken(LIM_Y + 1, std::vector<bool>(LIM_X + 1, false));
     std::vector<std::string> files;
+    size_t cells = 0;
     for (int i = 0; i <= LIM_Y; ++i) {
         for (int k = 0; k <= LIM_X; ++k) {
+            if (taken[i][k] || !unplaced(i, k)) continue;
             const int code = flag(codes[i][k]);
-            if (code == 0 || code == mayor || FIELD_DB.at(i, k)->categoly() != 0) continue;
-            KeptCell kc{i, k, {}};
-            for (size_t n = 0; n < std::size(GRID_KEYS); ++n) kc.values[n] = myData_.get(GRID_KEYS[n])[i][k];
-            kept_.push_back(std::move(kc));
+            const int lv = flag(lvs[i][k]);
+            KeptBuilding building;
+            std::vector<std::pair<int, int>> open{{i, k}};
+            taken[i][k] = true;
+            while (!open.empty()) {
+                const auto [r, c] = open.back();
+                open.pop_back();
+                KeptCell kc{r, c, {}};
+                for (size_t n = 0; n < std::size(GRID_KEYS); ++n) kc.values[n] = myData_.get(GRID_KEYS[n])[r][c];
+                building.push_back(std::move(kc));
+                for (const auto& [dr, dc] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    const int nr = r + dr, nc = c + dc;
+                    if (nr < 0 || nc < 0 || nr > LIM_Y || nc > LIM_X || taken[nr][nc] || !unplaced(nr, nc)) continue;
+                    if (flag(codes[nr][nc]) != code || flag(lvs[nr][nc]) != lv) continue;
+                    taken[nr][nc] = true;
+                    open.emplace_back(nr, nc);
+                }
+            }
+            cells += building.size();
+            kept_.push_back(std::move(building));
             const int categoly = Pro::readCellData(code).categoly;
             const std::string file = Pro::fieldObjectFile(categoly);
             const std::string name = file.empty() ? "カテゴリ " + std::to_string(categoly) : file;
@@ -248,11 +274,33 @@ void Savedata::keepUnplaced() {
     if (kept_.empty()) return;
     std::string list;
     for (const std::string& f : files) list += (list.empty() ? "" : ", ") + f;
-    Log::logError("Savedata", "loadDATABASE() @ マスターデータ (" + list + ") で置けない建物 " +
-                                  std::to_string(kept_.size()) + " マスを保存されたまま残します。");
+    Log::logError("Savedata", "loadDATABASE() @ マスターデータ (" + list + ") で置けない建物 " + std::to_string(cells) +
+                                  " マスを保存されたまま残します。");
 }
 
 void Savedata::writeFieldData() {
+    // A kept building the player has built over, on any of its cells, goes whole: its other cells
+    // are emptied with it.
+    std::erase_if(kept_, [&](const KeptBuilding& building) {
+        const bool builtOver = std::any_of(building.begin(), building.end(), [&](const KeptCell& kc) {
+            return FIELD_DB.at(kc.row, kc.col)->categoly() != 0;
+        });
+        if (!builtOver) return false;
+        std::string cells;
+        for (const KeptCell& kc : building) {
+            cells += (cells.empty() ? "" : ", ") + ("(" + std::to_string(kc.row) + ", " + std::to_string(kc.col) + ")");
+            CellData& c = *FIELD_DB.at(kc.row, kc.col);
+            if (c.categoly() != 0) continue;
+            c.setTimeStamp(0);
+            c.setGrowStartTime(0);
+            c.pool_income = c.pool_human = c.pool_hyouban = 0;
+            c.write_time(0);
+        }
+        Log::logInfo("Savedata", "writeFieldData() @ 置けない建物の上に建てたので、その建物のマス " + cells +
+                                     " を取り除きました。");
+        return true;
+    });
+
     rt::Value& codes = myData_["fieldDataArray"];
     rt::Value& lvs = myData_["fieldBuildLvArray"];
     rt::Value& kansei = myData_["fieldKanseiArray"];
@@ -275,12 +323,10 @@ void Savedata::writeFieldData() {
             wtime[i][k] = finite(c.write_time());
         }
     }
-    // Kept cells go back as stored, unless the player has built there since.
-    std::erase_if(kept_, [&](const KeptCell& kc) {
-        if (FIELD_DB.at(kc.row, kc.col)->categoly() != 0) return true;
-        for (size_t n = 0; n < std::size(GRID_KEYS); ++n) myData_[GRID_KEYS[n]][kc.row][kc.col] = kc.values[n];
-        return false;
-    });
+    // The other kept buildings go back as stored.
+    for (const KeptBuilding& building : kept_)
+        for (const KeptCell& kc : building)
+            for (size_t n = 0; n < std::size(GRID_KEYS); ++n) myData_[GRID_KEYS[n]][kc.row][kc.col] = kc.values[n];
 }
 
 void Savedata::_save(const std::string& label) {

@@ -398,16 +398,18 @@ private:
     void addCityClock(double ms);
     void dispatchHouchiReward(bool success);
 
-    /// A saved cell the master data cannot place: its values of the eight grid keys, written back as
-    /// they were read until the player builds on the cell.
+    /// A saved cell the master data cannot place: its values of the eight grid keys.
     struct KeptCell {
         int row = 0, col = 0;
         std::array<rt::Value, 8> values;
     };
+    /// A saved building the master data cannot place: its cells (side by side, of one stored kind and
+    /// level), written back whole as they were read until the player builds on any of them.
+    using KeptBuilding = std::vector<KeptCell>;
 
     Env env_;
     Pro& pro_;
-    std::vector<KeptCell> kept_;
+    std::vector<KeptBuilding> kept_;
     rt::Value myData_;
     rt::Value myArchive_;
     bool houchiOn_ = false;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "runtime/RtLog.h"
+
 namespace rt {
 
 namespace {
@@ -74,10 +76,19 @@ ApplicationDescriptor ApplicationDescriptor::parse(const std::string& text) {
 
 ApplicationDescriptor ApplicationDescriptor::load(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
+    if (!in) {
+        logError("application descriptor " + path + " cannot be read");
+        return {};
+    }
     std::ostringstream ss;
     ss << in.rdbuf();
-    return parse(ss.str());
+    ApplicationDescriptor d = parse(ss.str());
+    // A damaged file is said; what was read of it is used as before.
+    if (!d.loaded)
+        logError("application descriptor " + path + " has no <application> element");
+    else if (d.text.find("</application>") == std::string::npos)
+        logError("application descriptor " + path + " is cut short (no </application>)");
+    return d;
 }
 
 std::string ApplicationDescriptor::defaultPath() {

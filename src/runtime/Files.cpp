@@ -28,6 +28,7 @@ constexpr const char* kDefaultAppDir = "data";
 struct Overrides {
     fs::path storage;
     fs::path application;
+    int passCount = 0;
     int failCount = 0;
     Files::Step failStep = Files::Step::None;
 };
@@ -45,6 +46,10 @@ std::string errorText(int err) {
 Files::Step takeInjectedFailure() {
     Overrides& o = overrides();
     if (o.failCount <= 0) return Files::Step::None;
+    if (o.passCount > 0) {
+        --o.passCount;
+        return Files::Step::None;
+    }
     --o.failCount;
     return o.failStep;
 }
@@ -329,7 +334,8 @@ Files::Written Files::writeInt32(const fs::path& path, int32_t value) {
     return atomicWrite(path, b);
 }
 
-void Files::failNextWrites(int count, Step step) {
+void Files::failNextWrites(int count, Step step, int after) {
+    overrides().passCount = after > 0 ? after : 0;
     overrides().failCount = count > 0 ? count : 0;
     overrides().failStep = step;
 }

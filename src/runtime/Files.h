@@ -93,9 +93,9 @@ public:
     /// Replaces a file's content by `value` as a 32-bit big-endian integer.
     static Written writeInt32(const std::filesystem::path& path, int32_t value);
 
-    /// Test hook: the next `count` writes (and copies) fail at `step` as if the system had failed there;
-    /// a count of 0 clears the hook.
-    static void failNextWrites(int count, Step step);
+    /// Test hook: the next `count` writes (and copies) fail at `step` as if the system had failed there,
+    /// after `after` more writes have succeeded; a count of 0 clears the hook.
+    static void failNextWrites(int count, Step step, int after = 0);
 };
 
 }  // namespace rt

@@ -68,7 +68,7 @@ void SharedObject::open() {
         else
             data = std::move(decoded.value);
     }
-    if (damaged()) logStore(name_, "damaged file opened as empty: " + damage_);
+    if (damaged()) logStore(name_, "damaged file " + file_.string() + " opened as empty: " + damage_);
 }
 
 SharedObject::FlushStatus SharedObject::flush() {

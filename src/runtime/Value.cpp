@@ -58,8 +58,12 @@ int32_t toInt32(double d) {
     return static_cast<int32_t>(m);
 }
 
+/// The latest (and, negated, the earliest) time a date can hold, in ms since the epoch; beyond it a
+/// date is invalid, as in the scripting language.
+constexpr double kDateLimitMs = 8.64e15;
+
 std::string dateToString(double ms) {
-    if (!std::isfinite(ms)) return "Invalid Date";
+    if (!(std::fabs(ms) <= kDateLimitMs)) return "Invalid Date";
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -277,7 +281,7 @@ Value Value::array(std::initializer_list<Value> elements) {
 }
 
 Value Value::date(double epochMs) {
-    Value v(epochMs);
+    Value v(std::fabs(epochMs) <= kDateLimitMs ? epochMs : kNaN);
     v.kind_ = Kind::Date;
     return v;
 }

@@ -109,7 +109,7 @@ public:
     static Value array();
     /// A dense array of the given elements.
     static Value array(std::initializer_list<Value> elements);
-    /// A date, in milliseconds since the epoch (NaN is an invalid date).
+    /// A date, in milliseconds since the epoch (NaN, or beyond 8.64e15 either way, is an invalid date).
     static Value date(double epochMs);
     /// A byte array.
     static Value bytes(std::vector<uint8_t> data);

@@ -1,5 +1,6 @@
 #include "scene/Festival_Layer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/Main.h"
@@ -81,8 +82,10 @@ void Festival_Layer::refillBag() {
 double Festival_Layer::payout(int score, int fesCount, double perSec, double growthSpeed, double spBonus) {
     double r = (static_cast<double>(score) + fesCount) * perSec * (1 + growthSpeed / 1000);
     if (spBonus > 1) r *= spBonus;
-    // A festival never takes money: a negative or undefined result pays nothing.
-    return rt::clampNumber(r, 0, Savedata::NUMBER_MAX, 0);
+    // A result beyond every number (infinite or undefined) pays the top of the range; a festival never
+    // takes money, so a negative result pays nothing.
+    if (!std::isfinite(r)) return Savedata::NUMBER_MAX;
+    return std::clamp(r, 0.0, Savedata::NUMBER_MAX);
 }
 
 void Festival_Layer::_start() {

@@ -50,8 +50,9 @@ bool GameScene::checkFesStatus() {
             fes_timeRp1 = std::make_unique<TextReplace>(fes_standby_btn->textField("skip_btn.nokori_txt"));
         if (fes_timeRp1) {
             const auto t = MyUtil::secToArray(remaining);
-            // A whole hour left (the second after a festival) reads 60:00, not 00:00.
-            const bool wholeHour = remaining >= 3600 && remaining % 3600 == 0;
+            // A whole hour left (the second after a festival) reads 60:00, not 00:00; beyond an hour
+            // only the minutes within the hour show.
+            const bool wholeHour = remaining == Pro::FESTA_COOLING_SEC;
             fes_timeRp1->replace({{"MM", wholeHour ? std::string("60") : t[1]}, {"SS", t[2]}});
         }
     }

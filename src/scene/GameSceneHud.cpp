@@ -253,8 +253,8 @@ void GameScene::_mission_btn(rt::MouseEvent&) {
 }
 
 void GameScene::_news_shutdown(rt::MouseEvent&) {
-    // Only a standing line closes: a tap on a closing one would close the next line at once.
-    if (newsViewFlg != 0) newsCloseFlg = 1;
+    // Latched even while no line shows: a tap during the closing animation closes the next line.
+    newsCloseFlg = 1;
 }
 
 }  // namespace city

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "frameloft/core/Log.h"
 #include "runtime/Event.h"
@@ -227,7 +229,8 @@ MyFileObject::ReadResult MyFileObject::readSecondaryStore() {
         shared().lessMemoryFlg = true;
         return r;
     }
-    if (so->damaged()) keepBad(so->file().string());
+    r.damaged = so->damaged();
+    if (r.damaged) keepBad(so->file().string(), false);  // the object store has told it
     if (so->size() < 1) {
         r.error = ERROR_TYPE_NOTFOUND;
     } else {
@@ -242,6 +245,19 @@ MyFileObject::ReadResult MyFileObject::readSecondaryStore() {
 void MyFileObject::loadCurrent() {
     ReadResult prim = readPrimaryFile();
     ReadResult seco = readSecondaryStore();
+    // The store exists (its marker does): a copy that is gone is said in one line (a damaged one was
+    // said where it was set aside).
+    std::vector<std::string> gone;
+    if (prim.error == ERROR_TYPE_NOTFOUND) gone.push_back(path("_prim"));
+    if (seco.error == ERROR_TYPE_NOTFOUND && !seco.damaged)
+        if (auto file = rt::SharedObject::fileFor(fileName_ + "_seco")) gone.push_back(file->string());
+    if (!gone.empty()) {
+        const bool both = gone.size() == 2;
+        Log::logError(kLogName, "open() @ " + fileName_ + " のコピー " + gone[0] + (both ? " と " + gone[1] : "") +
+                                    " がありません。" +
+                                    (both || (prim.error != 0 && seco.error != 0) ? "読み込めるコピーがありません。"
+                                                                                  : "残りのコピーから読み込みます。"));
+    }
     chooseCopies(std::move(prim.value), std::move(seco.value));
 }
 
@@ -249,7 +265,7 @@ void MyFileObject::chooseCopies(std::optional<rt::Value> prim, std::optional<rt:
     auto take = [&](rt::Value& copy, int no) {
         data = copy;
         loadedIterator_ = counterOf(copy);
-        loadedNo_ = no;
+        loadedNo_ = aheadNo_ = no;
     };
     if (prim) onDisk(counterOf(*prim));
     if (seco) onDisk(counterOf(*seco));
@@ -423,8 +439,11 @@ void MyFileObject::unsubscribe() {
 
 // ---- writing ----
 
-void MyFileObject::keepBad(const std::string& file) {
-    if (rt::Files::exists(file)) rt::Files::copy(file, file + ".bad");
+void MyFileObject::keepBad(const std::string& file, bool tell) {
+    if (!rt::Files::exists(file)) return;
+    rt::Files::copy(file, file + ".bad");
+    if (tell)
+        Log::logError(kLogName, "open() @ ファイル " + file + " が壊れていました。" + file + ".bad に残しました。");
 }
 
 void MyFileObject::onDisk(int64_t counter) {
@@ -468,14 +487,21 @@ bool MyFileObject::flush() {
     loadedIterator_ = std::min(next, kCounterMax);
     data[kCounterKey] = loadedIterator_;
     // At the top of the range this write can only equal the other copy's counter: the other copy is
-    // then rewritten one below with the same data, so the copy written last is still the one loaded.
-    const auto written = [&](int copy) {
-        if (next > kCounterMax) {
+    // rewritten one below with the same data, so the copy written last is still the one loaded. Of the
+    // two writes, the one that cannot change what an opening takes goes first, so a power cut between
+    // them leaves the previous save loaded: the other copy one below first, unless the other copy is
+    // the one an opening takes now (a tie of two damaged counters goes to the secondary).
+    const auto write = [&](int copy, std::string* why) {
+        if (next <= kCounterMax) return writeCopy(copy, why);
+        const auto below = [&](std::string* reason) {
             data[kCounterKey] = kCounterMax - 1;
-            writeCopy(3 - copy, nullptr);
+            const bool ok = writeCopy(3 - copy, reason);
             data[kCounterKey] = loadedIterator_;
-        }
-        return true;
+            return ok;
+        };
+        if (aheadNo_ == 3 - copy) return writeCopy(copy, why) && below(why);
+        below(nullptr);
+        return writeCopy(copy, why);
     };
     int chosen = ignoreFlg_;
     if (chosen == 0) {
@@ -490,13 +516,19 @@ bool MyFileObject::flush() {
         return false;
     }
     std::string why;
-    if (writeCopy(chosen, &why)) return written(chosen);
+    if (write(chosen, &why)) {
+        aheadNo_ = chosen;
+        return true;
+    }
     if (ignoreFlg_ == 0) ignoreFlg_ = lastWriteNo_;
     const char* names[] = {"", "プライマリ", "セカンダリ"};
     Log::logError(kLogName, "flush() @ " + fileName_ + " の" + names[chosen] + "に書き込めませんでした。" + why);
     // The other copy takes the save; the larger counter makes it the one loaded next time.
     const int other = 3 - chosen;
-    if (writeCopy(other, &why)) return written(other);
+    if (write(other, &why)) {
+        aheadNo_ = other;
+        return true;
+    }
     Log::logError(kLogName, "flush() @ " + fileName_ + " の" + names[other] + "にも書き込めませんでした。" + why);
     return false;
 }

@@ -148,7 +148,8 @@ private:
     void onDisk(int64_t counter);
     void removeTemporaries();
     bool initialize();
-    static void keepBad(const std::string& file);
+    /// Keeps a damaged file aside as "<file>.bad" and, when `tell`, says so in an error line.
+    static void keepBad(const std::string& file, bool tell = true);
     void onInitClick();
 
     std::string path(const char* suffix) const;
@@ -159,6 +160,8 @@ private:
     int64_t loadedIterator_ = 0;
     int64_t highestOnDisk_ = 0;  ///< the largest counter either copy holds on disk, as read or written
     int loadedNo_ = 0;
+    /// The copy an opening would take now (1 primary, 2 secondary, 0 not known).
+    int aheadNo_ = 0;
     int lastWriteNo_ = 0;
     int ignoreFlg_ = 0;
     int denyFlg_ = 0;

@@ -547,11 +547,16 @@ rt::Value OneSQL::csvToArray(const std::string& csv, const std::string& type) {
 
 rt::Value OneSQL::csvToVector(const std::string& csv, const std::string& type) {
     rt::Value out = rt::Value::array();
+    // A code that names none of the ten vectors (empty, cut short, unknown; a damaged or edited
+    // database) reads as a flat vector of its lines as stored: nothing is converted, nothing lost.
     const bool nested = type.rfind("VV", 0) == 0;
-    const std::string elem = type.substr(nested ? 2 : 1);
+    const std::string elem = type.size() > 1 && type[0] == 'V' ? type.substr(nested ? 2 : 1) : std::string();
+    const bool known = elem == "I" || elem == "UI" || elem == "N" || elem == "S" || elem == "B";
     if (csv.empty()) return out;
     for (const std::string& line : splitDropLast(csv, '\n')) {
-        if (nested) {
+        if (!known) {
+            out.push(line);
+        } else if (nested) {
             rt::Value row = rt::Value::array();
             for (const std::string& cell : splitDropLast(line, '\t')) row.push(vectorElement(cell, elem));
             out.push(std::move(row));

@@ -3,11 +3,14 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/Utility.h"
 #include "rules/MasterCell.h"
 #include "rules/RulesTestSupport.h"
 #include "rules/TextManager.h"
+#include "support/LogCapture.h"
 
 using city::MasterCell;
 using city::Pro;
@@ -238,4 +241,53 @@ TEST(ShippedMasterData, News) {
     }
     for (int n = 1; n <= 24; ++n) EXPECT_EQ(pro.randomNewsMasta.getCategoly(n), 0);
     for (int n = 1; n <= 16; ++n) EXPECT_FALSE(pro.specialNewsMasta.getNaiyo(n).empty());
+}
+
+// A damaged master file is told in one error line naming the file and the row; the game reads it as
+// before (absent cells and non-numbers read as 0).
+TEST(DamagedMasterData, EachDamageIsToldOnceWithTheFileAndTheRow) {
+    const std::string dir = std::string(POLKAMORE_DATA_DIR) + "/textfile/";
+    const auto text = [&](const std::string& name) {
+        std::ifstream in(dir + name, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const std::string field = text("fieldLvElem.txt"), house = text("1jutakuElem.txt"), rank = text("CapitalRank.txt");
+    const auto lineEnd = [](const std::string& t, int lines) {
+        size_t at = 0;
+        for (int i = 0; i < lines; ++i) at = t.find('\n', at) + 1;
+        return at;
+    };
+    std::string badNumber = rank;
+    badNumber.replace(lineEnd(rank, 2), rank.find('\t', lineEnd(rank, 2)) - lineEnd(rank, 2), "3x");
+    struct Case {
+        const char* file;
+        std::string content;
+        const char* row;  // what the line says of the row ("" for no line)
+    } cases[] = {
+        {"fieldLvElem.txt", field, ""},
+        {"fieldLvElem.txt", field.substr(0, field.size() * 4 / 10), "15 行目"},  // cut to 40 %
+        {"fieldLvElem.txt", field.substr(0, lineEnd(field, 10)), "10 行"},       // cut at a line end
+        {"1jutakuElem.txt", house.substr(0, lineEnd(house, 4) + 12), "5 行目"},  // a table cut short
+        {"CapitalRank.txt", badNumber, "3 行目 1 列目 \"3x\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.row);
+        rulestest::TempTextDir damaged;
+        for (const char* f : city::TextManager::MASTER_FILES)
+            damaged.write(f, f == std::string(c.file) ? c.content : text(f));
+        testsupport::LogCapture log;
+        const auto pro = rulestest::loadPro(damaged.path());
+        std::vector<std::string> errors;
+        for (const std::string& l : log.lines)
+            if (l.find("<ERROR>") != std::string::npos) errors.push_back(l);
+        if (*c.row == '\0') {
+            EXPECT_TRUE(errors.empty()) << errors.front();
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << errors.front();
+        EXPECT_NE(errors[0].find(c.file), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.row), std::string::npos) << errors[0];
+    }
 }

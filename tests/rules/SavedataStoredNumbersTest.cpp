@@ -164,6 +164,36 @@ protected:
         sd._save("test");
     }
 
+    /// The city with `hostile` at `key`: loaded, played, saved, loaded and played again.
+    void loadPlayAndReload(const Key& key, const Value& hostile) {
+        SCOPED_TRACE(std::string(key.path) + " = " + hostile.toString());
+        game = std::make_unique<rulestest::MemoryStore>();
+        archive = std::make_unique<rulestest::MemoryStore>();
+        system = std::make_unique<rulestest::MemoryStore>();
+        putCity();
+        slot(storeOf(key.store), key.path) = hostile;
+
+        auto sd = make();
+        play(*sd);
+        expectInRange(*sd);
+        if (std::string(key.path) != "money") {
+            EXPECT_GE(sd->money(), 1000) << "another key's value never costs money";
+        }
+        // What the state wrote is finite; the hostile value itself may stay as it was read.
+        for (char s : {'g', 'a', 's'}) {
+            std::vector<std::string> bad;
+            nonFinite(storeOf(s), "", bad);
+            for (const std::string& at : bad)
+                EXPECT_TRUE(s == key.store && at == key.path) << s << ": " << at << " was written non-finite";
+        }
+
+        // The saved state loads and plays again.
+        for (char s : {'g', 'a', 's'}) reopenedStoreOf(s);
+        auto again = make();
+        play(*again);
+        expectInRange(*again);
+    }
+
     /// What every reader answers stays within the state's own ranges.
     void expectInRange(const Savedata& sd) {
         EXPECT_GE(sd.money(), 0);
@@ -206,36 +236,16 @@ protected:
 };
 
 TEST_F(SavedataStoredNumbersTest, EveryStoredNumberIsReadClampedAndSavedFinite) {
-    for (const Key& key : kKeys) {
-        for (double hostile : kHostile) {
-            SCOPED_TRACE(std::string(key.path) + " = " + std::to_string(hostile));
-            game = std::make_unique<rulestest::MemoryStore>();
-            archive = std::make_unique<rulestest::MemoryStore>();
-            system = std::make_unique<rulestest::MemoryStore>();
-            putCity();
-            slot(storeOf(key.store), key.path) = hostile;
+    for (const Key& key : kKeys)
+        for (double hostile : kHostile) ASSERT_NO_FATAL_FAILURE(loadPlayAndReload(key, hostile));
+}
 
-            auto sd = make();
-            play(*sd);
-            expectInRange(*sd);
-            if (std::string(key.path) != "money") {
-                EXPECT_GE(sd->money(), 1000) << "another key's value never costs money";
-            }
-            // What the state wrote is finite; the hostile value itself may stay as it was read.
-            for (char s : {'g', 'a', 's'}) {
-                std::vector<std::string> bad;
-                nonFinite(storeOf(s), "", bad);
-                for (const std::string& at : bad)
-                    EXPECT_TRUE(s == key.store && at == key.path) << s << ": " << at << " was written non-finite";
-            }
-
-            // The saved state loads and plays again.
-            for (char s : {'g', 'a', 's'}) reopenedStoreOf(s);
-            auto again = make();
-            play(*again);
-            expectInRange(*again);
-        }
-    }
+TEST_F(SavedataStoredNumbersTest, ADateOutsideAnyRealDateInAStoredArrayIsReadAsNoNumber) {
+    // A one-element array reads as its element, and a date as its time: one far outside any real
+    // date is an invalid date, whatever reads it.
+    for (const Key& key : kKeys)
+        for (double ms : {8.64e15, -8.64e15, 1e82, -1e82, 1e300, -1e300, kNaN})
+            ASSERT_NO_FATAL_FAILURE(loadPlayAndReload(key, Value::array({Value::date(ms)})));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The game state: defaults, load and save, accessors, missions, login days, review prompt, video.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <cmath>
 #include <filesystem>
@@ -170,15 +171,33 @@ TEST_F(SavedataStateTest, BuildingsTheMasterDataCannotPlaceAreKeptAsStored) {
     EXPECT_EQ(back->FIELD_DB.at(5, 3)->MY_LEADER, back->FIELD_DB.at(4, 2));
     EXPECT_EQ(back->FIELD_DB.at(4, 2)->pool_human, 50);
 
-    // Building over a kept cell is the player's own choice: the new building is what is saved.
+    // Building over a kept cell is the player's own choice: the new building is what is saved, and a
+    // kept building of several cells goes whole, named in one line.
     back.reset();
     restart();
     pro = rulestest::loadPro(cut.path());
     auto rebuilt = make();
     rebuilt->FIELD_DB.at(2, 4)->setProperties(1, 1, 1);
+    rebuilt->FIELD_DB.at(5, 3)->setProperties(1, 1, 1);
+    log.lines.clear();
     rebuilt->_save("test");
     EXPECT_EQ(game->data["fieldDataArray"][2][4].toInt(), city::Pro::createCellData(1, 1));
+    EXPECT_EQ(game->data["fieldDataArray"][5][3].toInt(), city::Pro::createCellData(1, 1));
     EXPECT_EQ(game->data["fieldDataArray"][2][6], loaded["fieldDataArray"][2][6]);
+    for (const char* key : {"fieldDataArray", "fieldBuildLvArray", "pool_human", "write_time"})
+        for (auto [r, c] : {std::pair{4, 2}, {4, 3}, {5, 2}}) EXPECT_EQ(game->data[key][r][c].toNumber(), 0) << key;
+    const auto named = [&](const std::string& cells) {
+        return std::count_if(log.lines.begin(), log.lines.end(),
+                             [&](const std::string& l) { return l.find(cells) != std::string::npos; });
+    };
+    EXPECT_EQ(named("(2, 4)"), 1);
+    EXPECT_EQ(named("(5, 3)"), 1);
+    EXPECT_EQ(named("(4, 2)"), 1) << "the line names every cell of the building";
+    EXPECT_EQ(named("(12, 2)"), 0);
+    rebuilt->_save("test");
+    EXPECT_EQ(game->data["fieldDataArray"][4][2].toInt(), 0) << "gone for good";
+    EXPECT_EQ(game->data["pool_human"][4][2].toNumber(), 0);
+    EXPECT_EQ(game->data["fieldDataArray"][12][2], loaded["fieldDataArray"][12][2]);
 }
 
 TEST_F(SavedataStateTest, MoneyAndTicketWritesAreGuarded) {

@@ -55,6 +55,18 @@ TEST(ValueTest, ConversionsFollowTheScriptingRules) {
         {Value::array({1, Value(nullptr), "x"}), true, kNaN, 0, "1,,x"},
         {Value::object(), true, kNaN, 0, "[object Object]"},
         {Value::date(0), true, 0, 0, "Thu Jan 1 00:00:00 GMT+0000 1970"},
+        // The first and last dates a date can hold; beyond them a date is invalid, as is one of NaN.
+        {Value::date(8.64e15), true, 8.64e15, -1025769472, "Sat Sep 13 00:00:00 GMT+0000 275760"},
+        {Value::date(-8.64e15), true, -8.64e15, 1025769472, "Tue Apr 20 00:00:00 GMT+0000 -271821"},
+        {Value::date(8.64e15 + 1), true, kNaN, 0, "Invalid Date"},
+        {Value::date(1e82), true, kNaN, 0, "Invalid Date"},
+        {Value::date(-1e82), true, kNaN, 0, "Invalid Date"},
+        {Value::date(1e300), true, kNaN, 0, "Invalid Date"},
+        {Value::date(-1e300), true, kNaN, 0, "Invalid Date"},
+        {Value::date(kInf), true, kNaN, 0, "Invalid Date"},
+        {Value::date(kNaN), true, kNaN, 0, "Invalid Date"},
+        {Value::array({Value::date(1e82)}), true, kNaN, 0, "Invalid Date"},  // an array reads its one element
+        {Value::array({Value::date(-1e300)}), true, kNaN, 0, "Invalid Date"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.s);

@@ -146,13 +146,15 @@ TEST_F(FestivalLayerTest, PayoutIsScorePlusFestivalsTimesIncomeAndSpeed) {
                          {0, 1, 1e81, 1000, 0, 1e81},
                          {5, 1, inf, 0, 0, 1e81},
                          {5, 1, 1000, 0, inf, 1e81},
+                         {5, 1, 1000, 0, std::nan(""), 6000},  // an undefined bonus multiplies nothing
+                         {1, 1, std::nan(""), 0, 0, 1e81},     // no number pays the top of the range
+                         {0, 0, inf, 0, 0, 1e81},              // 0 x infinity is no number
+                         {5, 1, -inf, 0, 0, 1e81},
                          {0, -2147483647 - 1, 1000, 0, 0, 0},  // a negative result pays nothing
                          {5, 1, -1000, 0, 0, 0}}) {
         SCOPED_TRACE(c.pay);
         EXPECT_DOUBLE_EQ(Festival_Layer::payout(c.score, c.count, c.perSec, c.speed, c.bonus), c.pay);
     }
-    EXPECT_EQ(Festival_Layer::payout(1, 1, std::nan(""), 0, 0), 0) << "no number pays nothing";
-    EXPECT_EQ(Festival_Layer::payout(0, 0, inf, 0, 0), 0) << "0 x infinity is no number";
 }
 
 TEST_F(FestivalLayerTest, AFestivalPlaysItsPhasesCountsDownAndPaysTheResult) {

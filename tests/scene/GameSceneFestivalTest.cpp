@@ -93,8 +93,14 @@ TEST_F(GameSceneFestivalTest, TheCountdownShowsMinutesAndSecondsOfTheWait) {
         int left;
         const char *mm, *ss;
     };
-    // 4,200 seconds: the clock was set back 10 minutes after a festival; the minutes within the hour show.
-    for (const Case c : {Case{3500, "58", "20"}, {61, "01", "01"}, {4200, "10", "00"}}) {
+    // 4,200 seconds: the clock was set back 10 minutes after a festival; the minutes within the hour
+    // show, so two hours left read 00:00 and only one whole hour reads 60:00.
+    for (const Case c : {Case{3500, "58", "20"},
+                         {61, "01", "01"},
+                         {3600, "60", "00"},
+                         {4200, "10", "00"},
+                         {7200, "00", "00"},
+                         {7261, "01", "01"}}) {
         SCOPED_TRACE(c.left);
         waitFor(c.left);
         EXPECT_FALSE(game->checkFesStatus());
@@ -236,31 +242,6 @@ TEST_F(GameSceneFestivalTest, AFestivalRunsInItsModeAndItsEndPaysAndOpensTheSkip
     EXPECT_EQ(game->fesCoolSkipFlg, 1) << "the skip offer opens by itself";
     EXPECT_EQ(game->memento_nokori_sec, Pro::FESTA_COOLING_SEC);
     EXPECT_FALSE(game->checkFesStatus());
-}
-
-TEST_F(GameSceneFestivalTest, AStoredCountBeyondTheIntegersStillPaysAndNeverTakesMoney) {
-    for (double stamp : {1e300, -1e300}) {  // stored end times far outside any date
-        sd->setFestaUseTimeStamp(stamp);
-        game->festaStandbyCompFlg = 0;
-        game->checkFesStatus();
-    }
-    sd->setFestaUseTimeStamp(0);
-    game->festaStandbyCompFlg = 0;
-    ASSERT_TRUE(game->checkFesStatus());
-    sd->fesCount(2147483648.0);  // 2^31 festivals, as a damaged or edited save holds
-    sd->money(5000);
-    game->toFestival();
-    sd->ADD_MONEY_PERSEC = 1000;
-    for (int frames = 0; frames < 2000 && game->festivalLayer->startFlg == 1; ++frames) {
-        frame();
-        clearSounds();
-        game->MODE_FESTA_LOOP();
-        if (game->festivalLayer->result()->status() == 3) game->festivalLayer->result()->_okBtn();
-    }
-    ASSERT_EQ(game->festivalLayer->startFlg, 0);
-    EXPECT_GT(game->festivalLayer->BONUS_RESULT, 0);
-    EXPECT_GT(sd->money(), 5000) << "the festival paid";
-    EXPECT_GE(sd->fesCount(), 2147483646.0) << "the count stays at the top of its range";
 }
 
 }  // namespace

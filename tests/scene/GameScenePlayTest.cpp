@@ -162,7 +162,7 @@ TEST_F(GameScenePlayTest, ALineShownWhileThePreviousOneStillClosesStands) {
     EXPECT_TRUE(game->newsMC->clip("_in.naiyouMC.tfMC")->visible());
 }
 
-TEST_F(GameScenePlayTest, ATapOnAClosingLineDoesNotCloseTheNextOne) {
+TEST_F(GameScenePlayTest, ATapOnAClosingLineStaysLatchedAndClosesTheNextLineInItsFirstFrame) {
     sd->money(1e6);
     ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() - 2, c()));
     frames(20);
@@ -171,10 +171,32 @@ TEST_F(GameScenePlayTest, ATapOnAClosingLineDoesNotCloseTheNextOne) {
     EXPECT_EQ(game->newsViewFlg, 0) << "a tap on a standing line closes it";
     press(*game->newsMC, 40);  // on the closing line, which then ends its chain
     ASSERT_FALSE(game->newsMC->visible());
-    ASSERT_NO_FATAL_FAILURE(buildSmallHouse(c() + 2, c()));
+    EXPECT_EQ(game->newsCloseFlg, 1) << "the tap stays latched";
+
+    // The second house's line: shown and closed in the frame it came.
+    const auto line = game->newsMC->textField("_in.naiyouMC.tfMC.news_txt");
+    line->setText("");
+    ASSERT_NO_FATAL_FAILURE(chooseSmallHouse());
+    pressCell(c() + 2, c());
     frames(10);
-    EXPECT_EQ(game->newsViewFlg, 2) << "the second house's line stands";
-    EXPECT_TRUE(game->newsMC->visible());
+    press(*game->setti_btn, 4);
+    ASSERT_TRUE(game->check_pop && game->check_pop->startFlg == 1);
+    ASSERT_TRUE(runUntil([&] { return game->check_pop->dialog()->clip("yes_btn")->visible(); }, 40));
+    frames(10);
+    press(*game->check_pop->dialog()->clip("yes_btn"), 0);
+    int standing = 0;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (game->newsViewFlg != 0) ++standing;
+            return !line->text().empty();
+        },
+        100))
+        << "the second house announced itself";
+    EXPECT_EQ(standing, 0);
+    EXPECT_EQ(game->newsViewFlg, 0) << "the latched tap closed the line in its first frame";
+    EXPECT_EQ(game->newsCloseFlg, 0);
+    frames(40);
+    EXPECT_FALSE(game->newsMC->visible()) << "its closing chain ran to the end";
 }
 
 // ---- HUD, catalogue and festival ----
@@ -244,6 +266,46 @@ TEST_F(GameScenePlayTest, AfterAFestivalTheCountdownShowsTheWholeHourAndTheSkipO
     press(*game->fes_standby_btn, 3);
     EXPECT_FALSE(game->skip_pop && game->skip_pop->startFlg == 1) << "no skip dialog from one tap";
     EXPECT_EQ(game->fesCoolSkipFlg, 1) << "the offer is open";
+}
+
+TEST_F(GameScenePlayTest, AStoredCountBeyondTheIntegersStillPaysAndNeverTakesMoney) {
+    const auto countdown = [&] { return game->fes_standby_btn->textField("skip_btn.nokori_txt")->text(); };
+    // Stored end times far outside any date are read as the last date and as the epoch: a wait beyond
+    // the integers (the minutes within the hour of 2^31 - 1 seconds show), then a festival ready at once.
+    sd->setFestaUseTimeStamp(1e300);
+    game->festaStandbyCompFlg = 0;
+    frames(21);  // the countdown is written once a second
+    EXPECT_EQ(game->festaStandbyCompFlg, 0);
+    EXPECT_EQ(game->memento_nokori_sec, 2147483647);
+    EXPECT_EQ(countdown(), "14:07");
+    EXPECT_TRUE(game->fes_standby_btn->visible());
+    sd->setFestaUseTimeStamp(-1e300);
+    frames(21);
+    ASSERT_EQ(game->festaStandbyCompFlg, 1) << "the epoch: ready";
+    EXPECT_TRUE(game->fes_btn->visible());
+
+    // Residents and a shop, so that the city earns.
+    build(c() - 2, c(), HOUSE, SMALL);
+    build(c() + 2, c(), 2, 1);
+    cell(c() - 2, c()).pool_human = 40;
+    cell(c() + 2, c()).pool_income = 3;
+    sd->_save();
+    frames(2);
+    ASSERT_GT(sd->ADD_MONEY_PERSEC, 0);
+    sd->fesCount(2147483648.0);  // 2^31 festivals, as a damaged or edited save holds
+    sd->money(5000);
+    press(*game->fes_btn);
+    ASSERT_EQ(game->MODE, GameScene::MODE_FESTA);
+    const auto& result = game->festivalLayer->result();
+    ASSERT_TRUE(runUntil([&] { return result && result->status() == 3; }, 1500)) << "the result waits for OK";
+    frames(5);
+    const double pay = game->festivalLayer->BONUS_RESULT, money = sd->money();
+    EXPECT_GT(pay, 0);
+    EXPECT_LE(pay, 1e81);
+    press(*result->dialog()->clip("ok_btn"), 0);
+    ASSERT_TRUE(runUntil([&] { return game->MODE == GameScene::MODE_FIELD; }, 100));
+    EXPECT_GE(sd->money(), money + pay) << "the festival paid";
+    EXPECT_GE(sd->fesCount(), 2147483646.0) << "the count stays at the top of its range";
 }
 
 TEST_F(GameScenePlayTest, TheMenusArrowGlidesToTheNextBuildingAndReopensOnItAndTheHomeViewRecentres) {

@@ -57,6 +57,7 @@ TEST_F(MyFileObjectTest, OpeningTakesTheNewerIntactCopyAndRepairsTheOther) {
         {"damaged secondary", Counter, 7, Garbage, 0, 1, "prim", "prim", MyFileObject::READ_PRIM_ONLY},
         {"neither readable", Garbage, 0, Missing, 0, 0, "", "", MyFileObject::READ_FAILURE},
         {"neither readable, both damaged", Truncated, 0, Garbage, 0, 0, "", "", MyFileObject::READ_FAILURE},
+        {"neither there", Missing, 0, Missing, 0, 0, "", "", MyFileObject::READ_FAILURE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -91,9 +92,22 @@ TEST_F(MyFileObjectTest, OpeningTakesTheNewerIntactCopyAndRepairsTheOther) {
                 break;
         }
 
+        testsupport::LogCapture log;
         auto store = MyFileObject::getLocal("city");
         EXPECT_EQ(store->FILE_STATUS(), c.status);
         EXPECT_EQ(store->LOADED_NO(), c.taken);
+        // Every copy that is broken or gone is named in one error line (both gone: one line for both).
+        std::vector<std::string> errors;
+        for (const std::string& l : log.lines)
+            if (l.find("<ERROR>") != std::string::npos) errors.push_back(l);
+        const auto naming = [&](const std::string& f) {
+            return std::count_if(errors.begin(), errors.end(),
+                                 [&](const std::string& l) { return l.find(f) != std::string::npos; });
+        };
+        const bool primBroken = c.prim != Counter, secoBroken = c.seco != Counter;
+        EXPECT_EQ(naming(primFile.string()), primBroken ? 1 : 0);
+        EXPECT_EQ(naming(secoFile.string()), secoBroken ? 1 : 0);
+        EXPECT_EQ(errors.size(), primBroken + secoBroken - (c.prim == Missing && c.seco == Missing ? 1u : 0u));
         const bool failed = c.status == MyFileObject::READ_FAILURE;
         if (!failed) {
             EXPECT_EQ(store->data["who"], Value(c.taken == 1 ? "prim" : "seco"));
@@ -144,6 +158,58 @@ TEST_F(MyFileObjectTest, TheLastWriteWinsAtTheTopOfTheCounterRange) {
         }
         EXPECT_GE(primOnDisk("city")["savelastIterator"].toNumber(), std::min(top + 1, 9007199254740992.0));
     }
+}
+
+// A power cut during a flush at the top of the range, after any number of its writes have landed,
+// leaves the save that flush wrote when it reported success, else the one loaded before or the new
+// one: from both copies at 2^53 (a damaged counter; the tie loads the secondary), and after a
+// completed save there, with the flush of an active application (the primary) and of a pause (the
+// secondary).
+TEST_F(MyFileObjectTest, APowerCutDuringAFlushAtTheTopOfTheRangeLosesNoCompletedSave) {
+    for (const bool settled : {false, true})
+        for (const bool paused : {false, true})
+            for (int landed = 0; landed <= 2; ++landed) {
+                SCOPED_TRACE(testing::Message()
+                             << "settled " << settled << ", paused " << paused << ", landed " << landed);
+                std::filesystem::remove_all(rt::Files::storageDir());
+                restart();
+                writeMarker("city");
+                Value prim = copyWith(0, "prim"), seco = copyWith(0, "seco");
+                prim["savelastIterator"] = 9007199254740992.0;
+                seco["savelastIterator"] = 9007199254740992.0;
+                writePrim("city", prim);
+                writeSeco("city", seco);
+                auto store = MyFileObject::getLocal("city");
+                ASSERT_EQ(store->data["who"], Value("seco"));
+                if (settled) {
+                    store->data["who"] = "saved";
+                    ASSERT_TRUE(store->flush());
+                }
+                const Value before = store->data["who"];
+                store->data["who"] = "new";
+                // The power goes after `landed` writes: every later one fails.
+                bool reported = false;
+                const auto flush = [&] {
+                    rt::Files::failNextWrites(100, rt::Files::Step::Write, landed);
+                    reported = store->flush();
+                    rt::Files::failNextWrites(0, rt::Files::Step::None);
+                };
+                if (paused) {
+                    const auto id = host.stage.addEventListener(rt::Event::DEACTIVATE, [&](rt::Event&) { flush(); });
+                    host.notify(rt::Event::DEACTIVATE);
+                    host.stage.removeEventListener(id);
+                    host.notify(rt::Event::ACTIVATE);
+                } else {
+                    flush();
+                }
+                restart();
+                const Value loaded = MyFileObject::getLocal("city")->data["who"];
+                EXPECT_EQ(reported, landed == 2);
+                if (reported)
+                    EXPECT_EQ(loaded, Value("new"));
+                else
+                    EXPECT_TRUE(loaded == before || loaded == Value("new")) << loaded.toString();
+            }
 }
 
 TEST_F(MyFileObjectTest, NewInstallationWritesTheFreshLayoutByteForByte) {

@@ -128,6 +128,48 @@ TEST_F(SqlStore, ColumnNamesInAnyCaseLoadAsTheGateAcceptsThem) {
     EXPECT_EQ(MySqlLite::getLocal("city")->data["money"], Value("6"));
 }
 
+TEST_F(SqlStore, StoredRowsOfAnyTypeCodeLoadFlushAndReload) {
+    // Rows as a damaged or edited (downloaded) database holds them: every code against every value.
+    const std::vector<std::string> codes = {"", "P", "A", "AA", "V", "VV", "VI", "VN", "X"};
+    const std::vector<std::string> values = {"", "1\n", "a\tb\n"};
+    std::filesystem::create_directories(rt::Files::storageDir());
+    {
+        rt::SqlConnection c;
+        ASSERT_TRUE(c.open(userDb(), rt::SqlConnection::Mode::ReadWriteCreate).ok());
+        ASSERT_TRUE(c.execute("CREATE TABLE etc_data_city (\"key\" TEXT NOT NULL, \"value\" TEXT, \"type\" TEXT, "
+                              "PRIMARY KEY (\"key\" ASC))")
+                        .ok());
+        for (size_t t = 0; t < codes.size(); ++t)
+            for (size_t v = 0; v < values.size(); ++v) {
+                ASSERT_TRUE(c.execute("INSERT INTO etc_data_city VALUES (?, ?, ?)",
+                                      {std::to_string(t) + "." + std::to_string(v), values[v], codes[t]})
+                                .ok());
+            }
+    }
+    ASSERT_TRUE(MySqlLite::acceptableImport(userDb(), "etc_data_city"));
+    auto so = MySqlLite::getLocal("city");
+    const Value loaded = so->data;
+    for (size_t t = 0; t < codes.size(); ++t)
+        for (size_t v = 0; v < values.size(); ++v)
+            EXPECT_TRUE(so->data.has(std::to_string(t) + "." + std::to_string(v)));
+    // A code that names no vector keeps the lines as stored.
+    EXPECT_EQ(so->data["0.2"], Value::array({"a\tb"}));
+    EXPECT_EQ(so->data["8.1"], Value::array({"1"}));
+    EXPECT_EQ(so->data["4.1"], Value::array({"1"}));
+    EXPECT_EQ(so->data["6.1"], Value::array({1}));
+    so->data["added"] = 1;
+    EXPECT_TRUE(so->flush());
+    restart();
+    so = MySqlLite::getLocal("city");
+    for (size_t t = 0; t < codes.size(); ++t)
+        for (size_t v = 0; v < values.size(); ++v) {
+            const std::string key = std::to_string(t) + "." + std::to_string(v);
+            EXPECT_EQ(so->data[key], loaded[key]) << "code \"" << codes[t] << "\", value " << v;
+        }
+    EXPECT_EQ(so->data["added"], Value("1"));
+    EXPECT_TRUE(so->flush());
+}
+
 TEST_F(SqlStore, FailingStatementRollsTheWholeFlushBack) {
     auto so = MySqlLite::getLocal("city");
     so->data["a"] = 1;
