@@ -11,6 +11,7 @@
 #include "app/SceneController.h"
 #include "app/TitleScene.h"
 #include "field/CityField.h"
+#include "field/PreRenderEffectMC.h"
 #include "field/xd/MyMultiDraggable.h"
 #include "menus/LvStatusMC.h"
 #include "menus/Review_yudo_pop.h"
@@ -200,10 +201,12 @@ std::string CityRun::coverFault() const {
             if (shown(*pop)) return "a pop-up covers the field: " + pop->name();
     }
     // Anything else drawn after the field over its part of the screen, from its layer up to the
-    // stage, but the interface's own layers (status bar, buttons, footer, tap effects).
-    const std::vector<const rt::DisplayObject*> hud = {game_->interfaces.get(),   game_->interface_over.get(),
-                                                       game_->footer_dummy.get(), game_->tapObjContainer.get(),
-                                                       game_->popContainer.get(), game_->lvStatusMC.get()};
+    // stage, but the interface's own layers (status bar, buttons, footer, tap effects) and the sky's
+    // airships with their firework.
+    const std::vector<const rt::DisplayObject*> hud = {
+        game_->interfaces.get(),      game_->interface_over.get(), game_->footer_dummy.get(),
+        game_->tapObjContainer.get(), game_->popContainer.get(),   game_->lvStatusMC.get(),
+        game_->airship1.get(),        game_->airship2.get(),       game_->orangeFirework.get()};
     const rt::Rectangle field = game_->myField->getBounds(stage_.get()).intersection(stage_->visibleRect());
     const rt::DisplayObject* below = game_->myField.get();
     for (const rt::DisplayObjectContainer* layer = below->parent(); layer; below = layer, layer = layer->parent()) {

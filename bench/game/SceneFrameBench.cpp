@@ -120,7 +120,7 @@ void BM_SceneFrame_CityZoomed(benchmark::State& state) {
     if (!inPlainView(state, run)) return;
     double phase = 0;
     measure(state, run, [&] {
-        phase = std::fmod(phase + 0.0173205081, 2.0);  // an irrational step: no phase comes back
+        phase = std::fmod(phase + 0.0412310563, 2.0);  // an irrational step: no phase comes back
         const double t = phase < 1 ? phase : 2 - phase;
         run.setZoom(0.6 * std::pow(5.0, t));
         run.frame();

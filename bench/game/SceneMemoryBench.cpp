@@ -78,9 +78,8 @@ std::string panOverTheField(CityRun& run) {
     return framesInPlainView(run, 40);
 }
 
-/// Runs one case in this process; answers why it does not show the city in plain view (empty when it does).
-std::string runCase(const Screen& screen, int which) {
-    CityRun run(kFullCity, which == kZoomSteps40 ? 0.6 : 3, nullptr, screen);
+/// Plays one case on `run`; answers why it did not show the city in plain view (empty when it did).
+std::string play(CityRun& run, int which) {
     if (std::string fault = run.plainViewFault(20); !fault.empty()) return fault;
     switch (which) {
         case kHeld300:
@@ -105,17 +104,20 @@ void BM_SceneMemoryCase(benchmark::State& state) {
     int screen = 0, which = 0;
     std::string out;
     in >> screen >> which >> out;
-    std::string fault = "no such screen or case";
-    for (auto _ : state)
-        if (screen >= 0 && screen < int(std::size(kScreens)) && which >= 0 && which < kCases)
-            fault = runCase(kScreens[screen], which);
     std::ofstream result(out);
-    if (!fault.empty()) {
-        result << "fault " << fault << "\n";
+    if (screen < 0 || screen >= int(std::size(kScreens)) || which < 0 || which >= kCases) {
+        result << "fault no such screen or case\n";
         return;
     }
-    result << "ok " << double(rt::BitmapCache::totalBytes()) / (1 << 20) << " "
-           << double(rt::BitmapData::scaledBytes()) / (1 << 20) << "\n";
+    for (auto _ : state) {
+        CityRun run(kFullCity, which == kZoomSteps40 ? 0.6 : 3, nullptr, kScreens[screen]);
+        if (std::string fault = play(run, which); !fault.empty()) {
+            result << "fault " << fault << "\n";
+            return;
+        }
+        result << "ok " << double(rt::BitmapCache::totalBytes()) / (1 << 20) << " "
+               << double(rt::BitmapData::scaledBytes()) / (1 << 20) << "\n";
+    }
 }
 
 // Starts this program again for one case and reports the peak resident memory of that process.
@@ -126,7 +128,7 @@ void BM_SceneMemory(benchmark::State& state, int screen, int which) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) env.emplace_back(*e);
     env.push_back(std::string(kCaseEnv) + "=" + std::to_string(screen) + " " + std::to_string(which) + " " + out);
-    std::vector<std::string> args = {self, "--benchmark_filter=^BM_SceneMemoryCase$"};
+    std::vector<std::string> args = {self, "--benchmark_filter=^BM_SceneMemoryCase/"};
     const auto pointers = [](std::vector<std::string>& v) {
         std::vector<char*> p;
         for (auto& s : v) p.push_back(s.data());
@@ -162,10 +164,12 @@ void BM_SceneMemory(benchmark::State& state, int screen, int which) {
         state.counters["peak_MB"] = peakMB;
         state.counters["pictures_MB"] = pictures;
         state.counters["copies_MB"] = copies;
-    } else if (!state.error_occurred()) {
+    } else if (word == "fault") {
         std::string why;
         std::getline(result, why);
         state.SkipWithError(("not in plain view:" + why).c_str());
+    } else if (!state.error_occurred()) {
+        state.SkipWithError("the case's process wrote no result");
     }
     benchsupport::removeDir(dir);
 }
