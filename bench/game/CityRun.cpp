@@ -97,9 +97,8 @@ CityRun::CityRun(int buildings, double zoom, rt::Backend* window, Screen screen)
     for (int i = 0; i < 400 && startedClass() != city::SceneClass::of<city::TitleScene>(); ++i) frame();
     answerEverything();
     frames(8);
-    const rt::Point tap = stage_->stageToWindow().transformPoint({320, 500});
-    input_.mouseDown(tap.x, tap.y);
-    input_.mouseUp(tap.x, tap.y);
+    input_.mouseDown(320, 500);
+    input_.mouseUp(320, 500);
     for (int i = 0; i < 400 && startedClass() != city::SceneClass::of<city::GameScene>(); ++i) frame();
     game_ = dynamic_cast<city::GameScene*>(app_->sceneController->getStartScene().get());
     if (!game_) return;
@@ -207,7 +206,9 @@ std::string CityRun::coverFault() const {
         game_->interfaces.get(),      game_->interface_over.get(), game_->footer_dummy.get(),
         game_->tapObjContainer.get(), game_->popContainer.get(),   game_->lvStatusMC.get(),
         game_->airship1.get(),        game_->airship2.get(),       game_->orangeFirework.get()};
-    const rt::Rectangle field = game_->myField->getBounds(stage_.get()).intersection(stage_->visibleRect());
+    // The stage's own area: a screen of another shape shows it between the application's bars.
+    const rt::Rectangle stageArea(0, 0, rt::Stage::kWidth, rt::Stage::kHeight);
+    const rt::Rectangle field = game_->myField->getBounds(stage_.get()).intersection(stageArea);
     const rt::DisplayObject* below = game_->myField.get();
     for (const rt::DisplayObjectContainer* layer = below->parent(); layer; below = layer, layer = layer->parent()) {
         bool above = false;

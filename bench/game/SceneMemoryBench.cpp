@@ -57,7 +57,7 @@ std::string framesInPlainView(CityRun& run, int frames) {
 /// 40 stage units a frame, the way a player drags.
 std::string panOverTheField(CityRun& run) {
     rt::DisplayObject& field = *run.game()->myField;
-    const rt::Rectangle seen = run.stage().visibleRect();
+    const rt::Rectangle seen(0, 0, rt::Stage::kWidth, rt::Stage::kHeight);  // between the bars of other shapes
     const rt::Rectangle b = field.getBounds(&run.stage());
     // Field positions that put its left (top) edge on the screen's left (top) edge, and its right
     // (bottom) edge on the screen's right (bottom) edge.
@@ -113,7 +113,7 @@ void BM_SceneMemoryCase(benchmark::State& state) {
         CityRun run(kFullCity, which == kZoomSteps40 ? 0.6 : 3, nullptr, kScreens[screen]);
         if (std::string fault = play(run, which); !fault.empty()) {
             result << "fault " << fault << "\n";
-            return;
+            continue;
         }
         result << "ok " << double(rt::BitmapCache::totalBytes()) / (1 << 20) << " "
                << double(rt::BitmapData::scaledBytes()) / (1 << 20) << "\n";
