@@ -21,7 +21,7 @@ env=(env SDL_AUDIODRIVER=dummy POLKAMORE_DOMAIN=127.0.0.1:9)
 # A display of our own.
 d=90
 while [ -e /tmp/.X11-unix/X$d ] || [ -e /tmp/.X$d-lock ]; do d=$((d + 1)); done
-Xvfb :$d -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb :$d -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null; wait $xvfb 2>/dev/null || true' EXIT
 for _ in $(seq 50); do [ -e /tmp/.X11-unix/X$d ] && break; sleep 0.1; done
@@ -34,7 +34,7 @@ storage() {
     python3 "$tools/save.py" set "$s/game_city_prim" tutorialFlg=1 recordHyouban=1e15 recordJinkou=1e15 \
         recordIncomePerHuman=1e15 recordMoney=1e15 experienceBaisokuMaxLv=30 \
         'gotMissionRewardArray=[999,999,999,999,999,999,999,999,999,999,999]' >/dev/null
-    python3 "$tools/save.py" set "$s/system" rev_yudoFlg=1 >/dev/null
+    python3 "$tools/save.py" set "$s/system_city_prim" rev_yudoFlg=1 >/dev/null
     [ "$n" = 0 ] || python3 "$tools/save.py" city "$s/game_city_prim" "$n" >/dev/null
 }
 
@@ -45,7 +45,7 @@ ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
 measure() {
     local name=$1 s=$2 input=$3
     DISPLAY=:$d "${env[@]}" "$bin" --storage "$s" ${input:+--input "$input"} \
-        --screenshot $(((warm + secs) * 60 - 30)):"$w/$name.png" >/dev/null 2>&1 &
+        --screenshot $(((warm + secs) * 20 - 10)):"$w/$name.png" >/dev/null 2>&1 &  # 20 frames a second
     local pid=$!
     sleep "$warm"
     local a; a=$(ticks $pid)
@@ -56,8 +56,8 @@ measure() {
     python3 -c "import os; print('%-16s %5.1f %% of a core' % ('$name', 100 * ($b - $a) / os.sysconf('SC_CLK_TCK') / $secs))"
 }
 
-# The title tapped, then the notices of a returning player's first frames.
-printf '70 tap 320 755\n110 tap 210 558\n200 tap 320 630\n' > "$w/play"
+# The title tapped; with every dialog answered nothing else comes.
+printf '70 tap 320 755\n' > "$w/play"
 storage "$w/title" no 0
 storage "$w/idle" yes 0
 storage "$w/city" yes 280
