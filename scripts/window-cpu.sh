@@ -3,7 +3,8 @@
 # idle game screen (the first city, nothing built) and on the full city (280 buildings), each with
 # every dialog answered as a player would have it (tutorial done, mission ladders claimed, records
 # and speed high, review prompt answered). Each screen runs in a window for WARM + SECONDS seconds;
-# the figure is the process's user + system time over the last SECONDS, divided by SECONDS.
+# the figure is the process's user + system time over the last SECONDS, divided by SECONDS, with
+# the times a second its main thread went to sleep (the loop's wake-ups).
 #   scripts/window-cpu.sh [BIN] [SECONDS]     (BIN: build/release/polkamore; SECONDS: 10)
 # The save files are edited with save.py of the shared tools (POLKAMORE_TOOLS, ../shared/tools).
 set -eu
@@ -38,8 +39,9 @@ storage() {
     [ "$n" = 0 ] || python3 "$tools/save.py" city "$s/game_city_prim" "$n" >/dev/null
 }
 
-# Ticks of user + system time of process $1.
+# Ticks of user + system time of process $1; times its main thread went to sleep.
 ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+sleeps() { awk '/^voluntary_ctxt_switches/ { print $2 }' "/proc/$1/status"; }
 
 # Runs the window on storage $2 with input $3 and prints its CPU share over the measured seconds.
 measure() {
@@ -48,12 +50,13 @@ measure() {
         --screenshot $(((warm + secs) * 20 - 10)):"$w/$name.png" >/dev/null 2>&1 &  # 20 frames a second
     local pid=$!
     sleep "$warm"
-    local a; a=$(ticks $pid)
+    local a s0; a=$(ticks $pid); s0=$(sleeps $pid)
     sleep "$secs"
-    local b; b=$(ticks $pid)
+    local b s1; b=$(ticks $pid); s1=$(sleeps $pid)
     kill -TERM $pid 2>/dev/null || true
     wait $pid 2>/dev/null || true
-    python3 -c "import os; print('%-16s %5.1f %% of a core' % ('$name', 100 * ($b - $a) / os.sysconf('SC_CLK_TCK') / $secs))"
+    python3 -c "import os; print('%-16s %5.1f %% of a core, %4.0f wake-ups a second' % ('$name', \
+        100 * ($b - $a) / os.sysconf('SC_CLK_TCK') / $secs, ($s1 - $s0) / $secs))"
 }
 
 # The title tapped; with every dialog answered nothing else comes.
