@@ -13,6 +13,8 @@
 #include "field/CityField.h"
 #include "field/PreRenderEffectMC.h"
 #include "field/xd/MyMultiDraggable.h"
+#include "menus/CellMenu.h"
+#include "menus/List_pop.h"
 #include "menus/LvStatusMC.h"
 #include "menus/Review_yudo_pop.h"
 #include "rules/CellData.h"
@@ -200,8 +202,8 @@ std::string CityRun::coverFault() const {
             if (shown(*pop)) return "a pop-up covers the field: " + pop->name();
     }
     // Anything else drawn after the field over its part of the screen, from its layer up to the
-    // stage, but the interface's own layers (status bar, buttons, footer, tap effects) and the sky's
-    // airships with their firework.
+    // stage, but the interface's own layers (status bar, buttons, footer, tap effects; their menus
+    // are looked at below) and the sky's airships with their firework.
     const std::vector<const rt::DisplayObject*> hud = {
         game_->interfaces.get(),      game_->interface_over.get(), game_->footer_dummy.get(),
         game_->tapObjContainer.get(), game_->popContainer.get(),   game_->lvStatusMC.get(),
@@ -209,6 +211,14 @@ std::string CityRun::coverFault() const {
     // The stage's own area: a screen of another shape shows it between the application's bars.
     const rt::Rectangle stageArea(0, 0, rt::Stage::kWidth, rt::Stage::kHeight);
     const rt::Rectangle field = game_->myField->getBounds(stage_.get()).intersection(stageArea);
+    const auto over = [&](const rt::DisplayObject& o) {
+        return shown(o) && !o.getBounds(stage_.get()).intersection(field).isEmpty();
+    };
+    // The interface's menus: a building's menu, the build catalogue, the building list.
+    for (const rt::DisplayObject* menu : {static_cast<const rt::DisplayObject*>(game_->cell_menu.get()),
+                                          static_cast<const rt::DisplayObject*>(game_->categoly_menu.get()),
+                                          static_cast<const rt::DisplayObject*>(game_->list_pop.get())})
+        if (menu && over(*menu)) return "a menu covers the field: " + menu->name();
     const rt::DisplayObject* below = game_->myField.get();
     for (const rt::DisplayObjectContainer* layer = below->parent(); layer; below = layer, layer = layer->parent()) {
         bool above = false;
@@ -217,8 +227,7 @@ std::string CityRun::coverFault() const {
                 above = true;
                 continue;
             }
-            if (!above || !shown(*child) || std::find(hud.begin(), hud.end(), child.get()) != hud.end()) continue;
-            if (child->getBounds(stage_.get()).intersection(field).isEmpty()) continue;
+            if (!above || std::find(hud.begin(), hud.end(), child.get()) != hud.end() || !over(*child)) continue;
             return "shown above the field: " +
                    (child->name().empty() ? std::string("an unnamed object") : child->name());
         }
