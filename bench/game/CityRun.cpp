@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -10,12 +11,14 @@
 #include "app/SceneController.h"
 #include "app/TitleScene.h"
 #include "field/CityField.h"
+#include "field/PreRenderEffectMC.h"
 #include "field/xd/MyMultiDraggable.h"
-#include "menus/Houchi_pop.h"
-#include "menus/Mission_pop.h"
-#include "menus/Notice_pop.h"
-#include "menus/Reward_pop.h"
+#include "menus/CellMenu.h"
+#include "menus/List_pop.h"
+#include "menus/LvStatusMC.h"
+#include "menus/Review_yudo_pop.h"
 #include "rules/CellData.h"
+#include "rules/MissionData.h"
 #include "rules/Pro.h"
 #include "rules/Savedata.h"
 #include "runtime/Backend.h"
@@ -53,13 +56,23 @@ void resetRun() {
     rt::NativeApplication::instance().reset();
 }
 
-CityRun::CityRun(int buildings, double zoom, rt::Backend* window)
+std::string Screen::name() const {
+    if (device == rt::DeviceProfile::Kind::Desktop && width == rt::Stage::kWidth && height == rt::Stage::kHeight)
+        return "desktop";
+    const char* kind = device == rt::DeviceProfile::Kind::Ios       ? "ios"
+                       : device == rt::DeviceProfile::Kind::Android ? "android"
+                                                                    : "desktop";
+    return kind + std::to_string(width) + "x" + std::to_string(height);
+}
+
+CityRun::CityRun(int buildings, double zoom, rt::Backend* window, Screen screen)
     : dir_(makeTempDir()),
       scoped_(clock_),
       stage_(std::make_shared<rt::Stage>()),
       input_(*stage_),
       loop_(*stage_),
-      window_(window) {
+      window_(window),
+      device_(rt::DeviceProfile::current()) {
     resetRun();
     rt::Files::setStorageDir(std::filesystem::path(dir_) / "storage");
     if (window_ && !window_->open(rt::Stage::kWidth, rt::Stage::kHeight, *stage_)) return;
@@ -69,15 +82,22 @@ CityRun::CityRun(int buildings, double zoom, rt::Backend* window)
                 window_->present(drawn_.damage);
         };
     } else {
-        stage_->setWindowSize(rt::Stage::kWidth, rt::Stage::kHeight);
-        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, rt::Stage::kWidth, rt::Stage::kHeight);
+        // The device the program reports for this screen, as `--device KIND --screen WxH` sets it.
+        using Kind = rt::DeviceProfile::Kind;
+        const bool window640 = screen.device == Kind::Desktop && screen.name() == "desktop";
+        rt::DeviceProfile::setCurrent(screen.device == Kind::Ios ? rt::DeviceProfile::ios(screen.width, screen.height)
+                                      : screen.device == Kind::Android
+                                          ? rt::DeviceProfile::android(screen.width, screen.height)
+                                      : window640 ? rt::DeviceProfile::desktop()
+                                                  : rt::DeviceProfile::desktop(screen.width, screen.height));
+        stage_->setWindowSize(screen.width, screen.height);
+        surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, screen.width, screen.height);
         loop_.onRender = [this] { rt::Renderer::renderStageIfChanged(*stage_, surface_, drawn_); };
     }
     app_ = city::Main::create(*stage_);
     auto startedClass = [this] { return app_->sceneController->getStartClass(); };
     for (int i = 0; i < 400 && startedClass() != city::SceneClass::of<city::TitleScene>(); ++i) frame();
-    // A city past its first run: no tutorial over the field.
-    if (app_->savedata) app_->savedata->setTutorialFlg(1);
+    answerEverything();
     frames(8);
     input_.mouseDown(320, 500);
     input_.mouseUp(320, 500);
@@ -85,11 +105,9 @@ CityRun::CityRun(int buildings, double zoom, rt::Backend* window)
     game_ = dynamic_cast<city::GameScene*>(app_->sceneController->getStartScene().get());
     if (!game_) return;
     frames(20);  // the overlay fades out
-    closePopups();
     fillCity(buildings);
     setZoom(zoom);
     frames(40);  // construction and field animations settle
-    closePopups();
 }
 
 CityRun::~CityRun() {
@@ -101,6 +119,33 @@ CityRun::~CityRun() {
     rt::Files::setStorageDir({});
     if (surface_) cairo_surface_destroy(surface_);
     removeDir(dir_);
+    rt::DeviceProfile::setCurrent(device_);
+}
+
+void CityRun::answerEverything() {
+    if (!app_->savedata || !app_->pro) return;
+    city::Savedata& sd = *app_->savedata;
+    city::Pro& pro = *app_->pro;
+    sd.setTutorialFlg(1);
+    // Every mission ladder claimed to its top: no mission is ever cleared again, so no notice comes.
+    for (size_t i = 0; i < pro.missionList.size(); ++i)
+        sd.setGotMissionRewardLv(static_cast<int>(i), pro.missionList[i]->MAX_MISSIONLV);
+    if (pro.JinkouMission)
+        sd.setGotMissionRewardLv(city::Savedata::JINKOU_MISSION_INDEX, pro.JinkouMission->MAX_MISSIONLV);
+    // The top speed already reached and records above anything the city makes: no record dialog.
+    sd.setExpBaisokuMaxLv(pro.baisokuMasta.getSTEPLIMIT());
+    sd.newRecordBaisokuLv = 0;  // a record of the first ticks, already seen
+    constexpr double kHigh = 1e15;
+    sd.setRecordMoney(kHigh);
+    sd.setRecordJinkou(kHigh);
+    sd.setRecordHyouban(kHigh);
+    sd.setRecordIncomePerHuman(kHigh);
+    sd.yudoEnd();  // the review prompt answered
+    // The city rank the claimed population ladder gives, as loading such a save finds it: its
+    // ceremony is long past.
+    sd.calcCityLvEffective();
+    sd.cityLvupFlg = 0;
+    pro.fieldLvupEffectFlg = 0;
 }
 
 cairo_surface_t* CityRun::surface() {
@@ -129,20 +174,6 @@ void CityRun::fillCity(int buildings) {
     frame();
 }
 
-void CityRun::closePopups() {
-    const auto close = [](auto& pop) {
-        if (pop && pop->startFlg == 1) pop->_stop();
-    };
-    close(game_->notice_pop);
-    close(game_->mission_pop);
-    close(game_->houchi_pop);
-    close(game_->reward_pop);
-    for (int i = 0; i < 5 && game_->pop_loop(); ++i) {
-    }
-    game_->autoMissionViewFlg = game_->missionCheckFlg = 0;
-    frames(2);
-}
-
 rt::Rectangle CityRun::fieldOnScreen() const {
     const rt::Rectangle f = game_->myField->getBounds(nullptr);
     const rt::Matrix toWindow = stage_->stageToWindow();
@@ -150,14 +181,62 @@ rt::Rectangle CityRun::fieldOnScreen() const {
     return toWindow.transformRect(f).intersection(window);
 }
 
-std::string CityRun::plainViewFault(int frameCount) {
+namespace {
+
+/// True when `o` shows anything: on the stage, visible and not fully transparent up to the stage.
+bool shown(const rt::DisplayObject& o) {
+    if (!o.stage()) return false;
+    for (const rt::DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible() || p->alpha() <= 0) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string CityRun::coverFault() const {
     if (!game_) return "no window or the game scene was not reached";
-    if (game_->tutorialLayer && game_->tutorialLayer->stage() && game_->tutorialLayer->visible())
-        return "the tutorial covers the field";
+    if (game_->tutorialLayer && shown(*game_->tutorialLayer)) return "the tutorial covers the field";
+    if (game_->review_yudo_pop && shown(*game_->review_yudo_pop)) return "the review prompt covers the field";
     if (game_->popContainer) {
         for (const auto& pop : game_->popContainer->children())
-            if (pop->visible() && pop->alpha() > 0) return "a pop-up covers the field: " + pop->name();
+            if (shown(*pop)) return "a pop-up covers the field: " + pop->name();
     }
+    // Anything else drawn after the field over its part of the screen, from its layer up to the
+    // stage, but the interface's own layers (status bar, buttons, footer, tap effects; their menus
+    // are looked at below) and the sky's airships with their firework.
+    const std::vector<const rt::DisplayObject*> hud = {
+        game_->interfaces.get(),      game_->interface_over.get(), game_->footer_dummy.get(),
+        game_->tapObjContainer.get(), game_->popContainer.get(),   game_->lvStatusMC.get(),
+        game_->airship1.get(),        game_->airship2.get(),       game_->orangeFirework.get()};
+    // The stage's own area: a screen of another shape shows it between the application's bars.
+    const rt::Rectangle stageArea(0, 0, rt::Stage::kWidth, rt::Stage::kHeight);
+    const rt::Rectangle field = game_->myField->getBounds(stage_.get()).intersection(stageArea);
+    const auto over = [&](const rt::DisplayObject& o) {
+        return shown(o) && !o.getBounds(stage_.get()).intersection(field).isEmpty();
+    };
+    // The interface's menus: a building's menu, the build catalogue, the building list.
+    for (const rt::DisplayObject* menu : {static_cast<const rt::DisplayObject*>(game_->cell_menu.get()),
+                                          static_cast<const rt::DisplayObject*>(game_->categoly_menu.get()),
+                                          static_cast<const rt::DisplayObject*>(game_->list_pop.get())})
+        if (menu && over(*menu)) return "a menu covers the field: " + menu->name();
+    const rt::DisplayObject* below = game_->myField.get();
+    for (const rt::DisplayObjectContainer* layer = below->parent(); layer; below = layer, layer = layer->parent()) {
+        bool above = false;
+        for (const auto& child : layer->children()) {
+            if (child.get() == below) {
+                above = true;
+                continue;
+            }
+            if (!above || std::find(hud.begin(), hud.end(), child.get()) != hud.end() || !over(*child)) continue;
+            return "shown above the field: " +
+                   (child->name().empty() ? std::string("an unnamed object") : child->name());
+        }
+    }
+    return {};
+}
+
+std::string CityRun::plainViewFault(int frameCount) {
+    if (std::string fault = coverFault(); !fault.empty()) return fault;
     const rt::Rectangle area = fieldOnScreen();
     if (area.isEmpty()) return "the field is off screen";
     const int x0 = int(area.x), y0 = int(area.y), x1 = int(area.right()), y1 = int(area.bottom());

@@ -1,18 +1,23 @@
 // Frames of the real game scene (field, interface, clouds) reached through the game's own start-up,
 // with a city of 280 one-cell buildings on the full 17 x 17 field (every cell but the mayor's house)
-// or an empty full-size field, drawn headless into a 640 x 960 surface. Every run first checks that
-// the city is in plain view (no tutorial or pop-up over it, its pixels changing from frame to frame).
+// or an empty full-size field, drawn headless into a 640 x 960 surface. The city is kept in plain
+// view: its player answered everything (see CityRun), every run first checks that its pixels change
+// from frame to frame, and every measured frame checks that nothing covers the field (a covered
+// field fails the benchmark). Each benchmark counts the share of the window a frame repainted (its
+// damage, overlaps counted as often as they are painted) and the share of its pixels that changed,
+// so a figure of a covered or a still field shows at once.
 // "Unchanged" frames change nothing on screen after the first; "panned" frames move the field by one
-// pixel each; "whole" frames are the same frames drawn in full, what a changed frame is compared to.
+// pixel each; "zoomed" frames show the field at a new scale each; "whole" frames are the same frames
+// drawn in full, what a changed frame is compared to.
+// Release figures: build/release/polkamore_bench --benchmark_filter='BM_(Scene|Window)Frame'
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
+#include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/CityRun.h"
-#include "runtime/BitmapCache.h"
-#include "runtime/BitmapData.h"
 #include "runtime/Renderer.h"
 #include "runtime/WindowBackend.h"
 #include "scene/GameScene.h"
@@ -33,18 +38,49 @@ bool inPlainView(benchmark::State& state, benchsupport::CityRun& run, int frames
     return false;
 }
 
-// Also counts the share of the window each frame repaints (its damage), on average.
+/// The window's pixels as the last frame left them.
+std::vector<uint32_t> pixelsOf(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* d = cairo_image_surface_get_data(s);
+    std::vector<uint32_t> px(size_t(w) * h);
+    for (int y = 0; y < h; ++y) std::memcpy(&px[size_t(y) * w], d + size_t(y) * stride, size_t(w) * 4);
+    return px;
+}
+
+/// Runs the benchmark's iterations, each `step` (timed) then a look at what the player sees (not
+/// timed): the benchmark fails as soon as anything covers the field; counts "repainted_%", the share
+/// of the window the frame's damage repainted, and "changed_%", the share of its pixels that changed.
+template <class Step>
+void measure(benchmark::State& state, benchsupport::CityRun& run, Step step) {
+    std::vector<uint32_t> before = pixelsOf(run.surface());
+    double painted = 0, changed = 0;
+    for (auto _ : state) {
+        step();
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        const std::string fault = run.coverFault();
+        if (!fault.empty()) {
+            state.ResumeTiming();
+            state.SkipWithError(("measured frame covered: " + fault).c_str());
+            break;
+        }
+        for (const rt::Rectangle& r : run.drawn().damage) painted += r.width * r.height;
+        std::vector<uint32_t> after = pixelsOf(run.surface());
+        for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
+        before.swap(after);
+        state.ResumeTiming();
+    }
+    const double window = double(before.size()) * double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["repainted_%"] = 100 * painted / window;
+    state.counters["changed_%"] = 100 * changed / window;
+}
+
 void BM_SceneFrame_City(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;
-    double painted = 0;
-    for (auto _ : state) {
-        run.frame();
-        for (const rt::Rectangle& r : run.drawn().damage) painted += r.width * r.height;
-        benchmark::ClobberMemory();
-    }
-    const double window = double(run.stage().fullScreenWidth()) * run.stage().fullScreenHeight();
-    state.counters["damage_%"] = 100 * painted / (window * double(state.iterations()));
+    measure(state, run, [&] { run.frame(); });
 }
 BENCHMARK(BM_SceneFrame_City)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
@@ -53,10 +89,7 @@ void BM_SceneFrame_CityWhole(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;
     rt::Renderer::setDrawDamage(false);
-    for (auto _ : state) {
-        run.frame();
-        benchmark::ClobberMemory();
-    }
+    measure(state, run, [&] { run.frame(); });
     rt::Renderer::setDrawDamage(true);
 }
 BENCHMARK(BM_SceneFrame_CityWhole)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
@@ -64,10 +97,7 @@ BENCHMARK(BM_SceneFrame_CityWhole)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300
 void BM_SceneFrame_EmptyField(benchmark::State& state) {
     benchsupport::CityRun run(0, zoomOf(state));
     if (!inPlainView(state, run, 0)) return;  // nothing moves on an empty field
-    for (auto _ : state) {
-        run.frame();
-        benchmark::ClobberMemory();
-    }
+    measure(state, run, [&] { run.frame(); });
 }
 BENCHMARK(BM_SceneFrame_EmptyField)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -76,13 +106,27 @@ void BM_SceneFrame_CityPanned(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;
     int step = 0;
-    for (auto _ : state) {
+    measure(state, run, [&] {
         run.pan((step++ & 1) ? -1 : 1, 0);
         run.frame();
-        benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK(BM_SceneFrame_CityPanned)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The city while a pinch runs: every frame shows the field at a new scale, sweeping between the
+// closest and the farthest zoom (0.6 to 3) and never the same scale twice.
+void BM_SceneFrame_CityZoomed(benchmark::State& state) {
+    benchsupport::CityRun run(kFullCity, zoomOf(state));
+    if (!inPlainView(state, run)) return;
+    double phase = 0;
+    measure(state, run, [&] {
+        phase = std::fmod(phase + 0.0412310563, 2.0);  // an irrational step: no phase comes back
+        const double t = phase < 1 ? phase : 2 - phase;
+        run.setZoom(0.6 * std::pow(5.0, t));
+        run.frame();
+    });
+}
+BENCHMARK(BM_SceneFrame_CityZoomed)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 
 // The city on frames where nothing changes: the scene is put on hold, so the frame loop runs and
 // draws, but nothing in the display tree moves.
@@ -91,33 +135,9 @@ void BM_SceneFrame_CityUnchanged(benchmark::State& state) {
     if (!inPlainView(state, run)) return;
     run.game()->_taiki();
     run.frames(2);
-    for (auto _ : state) {
-        run.frame();
-        benchmark::ClobberMemory();
-    }
+    measure(state, run, [&] { run.frame(); });
 }
 BENCHMARK(BM_SceneFrame_CityUnchanged)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
-
-// The city held at one zoom for a minute of frames (1200): the process's peak memory and what the
-// cached pictures hold at the end. Run one zoom per process (--benchmark_filter), as the peak is the
-// process's own.
-void BM_SceneMemory_CityHeld(benchmark::State& state) {
-    benchsupport::CityRun run(kFullCity, zoomOf(state));
-    if (!inPlainView(state, run)) return;
-    for (auto _ : state) run.frames(1200);
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = double(usage.ru_maxrss) / 1024;
-    state.counters["pictures_MB"] = double(rt::BitmapCache::totalBytes()) / (1 << 20);
-    state.counters["copies_MB"] = double(rt::BitmapData::scaledBytes()) / (1 << 20);
-}
-BENCHMARK(BM_SceneMemory_CityHeld)
-    ->ArgName("zoom%")
-    ->Arg(60)
-    ->Arg(100)
-    ->Arg(300)
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
 
 // The same frames drawn into the window back-end and presented (SDL_VIDEODRIVER dummy or an X server).
 void BM_WindowFrame_CityChanged(benchmark::State& state) {
@@ -125,11 +145,10 @@ void BM_WindowFrame_CityChanged(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state), &window);
     if (!inPlainView(state, run)) return;
     int step = 0;
-    for (auto _ : state) {
+    measure(state, run, [&] {
         run.pan((step++ & 1) ? -1 : 1, 0);
         run.frame();
-        benchmark::ClobberMemory();
-    }
+    });
 }
 BENCHMARK(BM_WindowFrame_CityChanged)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -138,10 +157,7 @@ void BM_WindowFrame_City(benchmark::State& state) {
     rt::WindowBackend window;
     benchsupport::CityRun run(kFullCity, zoomOf(state), &window);
     if (!inPlainView(state, run)) return;
-    for (auto _ : state) {
-        run.frame();
-        benchmark::ClobberMemory();
-    }
+    measure(state, run, [&] { run.frame(); });
 }
 BENCHMARK(BM_WindowFrame_City)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 
@@ -151,10 +167,7 @@ void BM_WindowFrame_CityUnchanged(benchmark::State& state) {
     if (!inPlainView(state, run)) return;
     run.game()->_taiki();
     run.frames(2);
-    for (auto _ : state) {
-        run.frame();
-        benchmark::ClobberMemory();
-    }
+    measure(state, run, [&] { run.frame(); });
 }
 BENCHMARK(BM_WindowFrame_CityUnchanged)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 

@@ -205,8 +205,11 @@ FrameSequencePtr BitmapDataMaster::getBoxOpenAnimation(int size) {
 FrameSequencePtr BitmapDataMaster::getShichoHouseImage(int lv, int detail) {
     const char* op = "getShichoHouseImage";
     if (!inRange(lv, 0, SHICHO_LV_MAX, op) || !inRange(detail, 1, 8, op)) return nullptr;
-    return cached(shichoHouse_, std::tuple{lv, detail},
-                  [&] { return rasterise("Obj_99_" + num(lv), Walk::Still, false, false, op, detail); });
+    std::weak_ptr<const FrameSequence>& slot = shichoHouse_[std::tuple{lv, detail}];
+    if (FrameSequencePtr held = slot.lock()) return held;
+    FrameSequencePtr made = rasterise("Obj_99_" + num(lv), Walk::Still, false, false, op, detail);
+    slot = made;
+    return made;
 }
 
 FrameSequencePtr BitmapDataMaster::getAccessary(const std::string& clipName) {

@@ -77,7 +77,8 @@ public:
     FrameSequencePtr getBoxOpenAnimation(int size);
     /// Mayor's house "Obj_99_lv" (0..SHICHO_LV_MAX): every slot shows the clip's first state, first
     /// frame's rectangle, drawn at `detail` pixels a unit (1..8; the field draws it finer, so that it
-    /// stays sharp at its closest zoom).
+    /// stays sharp at its closest zoom). Unlike the other pictures these live only while someone
+    /// holds them: a finely drawn house is large, and the field shows one level at a time.
     FrameSequencePtr getShichoHouseImage(int lv, int detail = 1);
     /// Clip `clipName` drawn then stepped (frames 1..N) in the first frame's rectangle.
     FrameSequencePtr getAccessary(const std::string& clipName);
@@ -105,7 +106,7 @@ private:
     std::map<std::tuple<int, int, int>, Picture> grounds_;
     std::map<int, FrameSequencePtr> construct_, presentBox_, constructStart_, explosion_, paperShower_, boxOpen_,
         fireWork_, scoreBalloon_;
-    std::map<std::tuple<int, int>, FrameSequencePtr> shichoHouse_;
+    std::map<std::tuple<int, int>, std::weak_ptr<const FrameSequence>> shichoHouse_;
     std::map<int, Picture> clouds_, missionIcons_;
     std::map<std::string, FrameSequencePtr> accessaries_;
     Picture sns_, partation_;

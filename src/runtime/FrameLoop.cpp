@@ -1,5 +1,6 @@
 #include "runtime/FrameLoop.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "runtime/Clock.h"
@@ -39,6 +40,17 @@ int64_t FrameLoop::msUntilNextFrame() const {
     if (!started_) return 0;
     const double d = nextDueMs_ - static_cast<double>(getTimer());
     return d <= 0 ? 0 : static_cast<int64_t>(std::ceil(d));
+}
+
+int64_t FrameLoop::msUntilNextWake() const {
+    int64_t wake = msUntilNextFrame();
+    const auto sooner = [&wake](int64_t ms) {
+        if (ms >= 0 && (wake < 0 || ms < wake)) wake = ms;
+    };
+    const int64_t timer = timers().nextDueMs();
+    if (timer >= 0) sooner(std::max<int64_t>(0, timer - getTimer()));
+    sooner(msUntilPumpNeeded());
+    return wake;
 }
 
 }  // namespace rt

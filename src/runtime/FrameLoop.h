@@ -29,6 +29,10 @@ public:
     bool step();
     /// Milliseconds until the next frame is due (0 when due now, -1 while the frame rate is 0).
     int64_t msUntilNextFrame() const;
+    /// Milliseconds until the next step has work: the next frame, the next due timer or what the
+    /// main-thread pump asks for (a posted callback, a poller's pace), whichever comes first;
+    /// -1 when nothing is due (frame rate 0, no timers, no pollers asking).
+    int64_t msUntilNextWake() const;
     /// Frames run so far (the number of the frame running or last run).
     int64_t frameCount() const { return frames_; }
 

@@ -134,7 +134,7 @@ struct HttpClient::Transfer {
 HttpClient::HttpClient() {
     globalInit();
     multi_ = curl_multi_init();
-    poller_ = addPoller([this] { poll(); });
+    poller_ = addPoller([this] { poll(); }, [this] { return msUntilPoll(); });
 }
 
 HttpClient::~HttpClient() {
@@ -304,6 +304,12 @@ void HttpClient::collect() {
         finished_.push_back({id, std::move(t.done), std::move(t.guard), std::move(r)});
         transfers_.erase(it);
     }
+}
+
+int64_t HttpClient::msUntilPoll() const {
+    if (!finished_.empty()) return 0;
+    // The sockets of a transfer in flight cannot wake the loop: they are polled at a steady pace.
+    return transfers_.empty() ? -1 : kPollerDefaultMs;
 }
 
 void HttpClient::poll() {

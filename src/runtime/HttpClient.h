@@ -43,6 +43,9 @@ public:
 
     /// Advances the transfers and runs the callbacks of finished ones (the poller calls this).
     void poll();
+    /// How soon `poll` has work: 0 with callbacks waiting, a short pace while transfers are in
+    /// flight, -1 when idle.
+    int64_t msUntilPoll() const;
 
     /// Uses the certificates in `path` (PEM) instead of the system's; empty restores the system's.
     /// Applies to requests sent afterwards by every client.

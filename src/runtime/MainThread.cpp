@@ -11,7 +11,12 @@ namespace {
 struct State {
     std::mutex mutex;
     std::vector<std::function<void()>> posted;
-    std::vector<std::pair<uint64_t, std::function<void()>>> pollers;
+    struct Poller {
+        uint64_t id;
+        std::function<void()> fn;
+        std::function<int64_t()> dueInMs;
+    };
+    std::vector<Poller> pollers;
     uint64_t nextId = 1;
 };
 State& state() {
@@ -26,16 +31,30 @@ void postToMain(std::function<void()> fn) {
     s.posted.push_back(std::move(fn));
 }
 
-uint64_t addPoller(std::function<void()> fn) {
+uint64_t addPoller(std::function<void()> fn, std::function<int64_t()> dueInMs) {
     State& s = state();
     const uint64_t id = s.nextId++;
-    s.pollers.emplace_back(id, std::move(fn));
+    s.pollers.push_back({id, std::move(fn), std::move(dueInMs)});
     return id;
 }
 
 void removePoller(uint64_t id) {
     auto& p = state().pollers;
-    p.erase(std::remove_if(p.begin(), p.end(), [&](const auto& e) { return e.first == id; }), p.end());
+    p.erase(std::remove_if(p.begin(), p.end(), [&](const auto& e) { return e.id == id; }), p.end());
+}
+
+int64_t msUntilPumpNeeded() {
+    State& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (!s.posted.empty()) return 0;
+    }
+    int64_t soonest = -1;
+    for (const auto& p : s.pollers) {
+        const int64_t due = p.dueInMs ? p.dueInMs() : kPollerDefaultMs;
+        if (due >= 0 && (soonest < 0 || due < soonest)) soonest = due;
+    }
+    return soonest;
 }
 
 void pumpMain() {
@@ -48,11 +67,11 @@ void pumpMain() {
     for (auto& fn : batch) fn();
     // Copy the ids: a poller may add or remove pollers.
     std::vector<uint64_t> ids;
-    for (const auto& e : s.pollers) ids.push_back(e.first);
+    for (const auto& e : s.pollers) ids.push_back(e.id);
     for (uint64_t id : ids) {
-        auto it = std::find_if(s.pollers.begin(), s.pollers.end(), [&](const auto& e) { return e.first == id; });
+        auto it = std::find_if(s.pollers.begin(), s.pollers.end(), [&](const auto& e) { return e.id == id; });
         if (it == s.pollers.end()) continue;
-        auto fn = it->second;
+        auto fn = it->fn;
         fn();
     }
 }

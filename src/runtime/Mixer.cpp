@@ -68,7 +68,7 @@ void Mixer::updatePoller() {
         if (pollerId_) removePoller(pollerId_);
         pollerId_ = 0;
     } else if (!pollerId_) {
-        pollerId_ = addPoller([this] { poll(); });
+        pollerId_ = addPoller([this] { poll(); }, [this] { return msUntilCompletion(); });
     }
 }
 
@@ -129,6 +129,14 @@ void Mixer::poll() {
         c->dispatchEvent(e);
     }
     updatePoller();
+}
+
+int64_t Mixer::msUntilCompletion() const {
+    if (active_.empty()) return -1;
+    const int64_t now = getTimer();
+    int64_t soonest = INT64_MAX;
+    for (const auto& c : active_) soonest = std::min(soonest, c->endClockMs() - now);
+    return std::max<int64_t>(soonest, 0);
 }
 
 bool Mixer::openDevice() {

@@ -40,6 +40,8 @@ public:
     /// Completes channels whose last play has ended by the runtime clock. Runs from the main pump
     /// while any channel plays; completion listeners may start and stop channels.
     void poll();
+    /// Milliseconds until the first playing channel completes (0 when one is due, -1 when none plays).
+    int64_t msUntilCompletion() const;
 
     /// Opens the audio device (SDL_AUDIODRIVER picks the driver); false when there is none.
     bool openDevice();

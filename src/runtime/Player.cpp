@@ -21,7 +21,7 @@ namespace {
 
 constexpr long kHeadlessDefaultFrames = 100;
 constexpr int64_t kPausedTickMs = 50;
-constexpr int64_t kMaxWaitMs = 10;  // pollers (HTTP, audio completions) run at least this often
+constexpr int64_t kMaxWaitMs = 1000;  // an idle window still looks at its clock once a second
 
 // Signals that end the program the way closing the window does (pause, save, exit): a terminate, an
 // interrupt, and a hang-up (the terminal closed, the user logged out).
@@ -243,12 +243,13 @@ bool Player::iterate() {
         const int64_t target = static_cast<int64_t>(virtualMs_ + 0.5);
         virtualClock_->advance(target - virtualClock_->monotonicMs());
     } else {
-        int64_t wait = loop_.msUntilNextFrame();
+        // Sleeps until the next frame, timer or poller is due; a window event wakes it early. A late
+        // wake-up by a fraction of a millisecond does not shift the cadence: frames are due by
+        // deadline, not by interval.
+        int64_t wait = loop_.msUntilNextWake();
         if (wait < 0 || wait > kMaxWaitMs) wait = kMaxWaitMs;
-        const int64_t next = timers().nextDueMs();
-        if (next >= 0) wait = std::min(wait, std::max<int64_t>(0, next - getTimer()));
-        // Sleeps until the frame is due (an event wakes it early). A late wake-up by a fraction of a
-        // millisecond does not shift the cadence: frames are due by deadline, not by interval.
+        if (stage_->frameRate() <= 0)
+            wait = std::min(wait, std::max<int64_t>(0, lastTickMs_ + kPausedTickMs - getTimer()));
         backend_->waitMs(wait);
     }
     return true;

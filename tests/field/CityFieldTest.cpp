@@ -96,6 +96,28 @@ TEST_F(FieldTest, TheMayorsHouseIsDrawnFineEnoughForTheClosestZoom) {
     EXPECT_GE(bmp->bitmapData()->width(), 3 * shown - 3) << "from a picture three times finer";
 }
 
+// A finely drawn house is megabytes a level: once the field shows another level, the pictures of
+// the one it showed before are freed; the level shown keeps its pictures from one redraw to the next.
+TEST_F(FieldTest, TheMayorsHouseKeepsOnlyTheLevelItShows) {
+    const auto shown = [&] {
+        const auto& player = field->shichoCell->tile()->renderMC();
+        const auto bmp = std::dynamic_pointer_cast<rt::Bitmap>(player->getChildAt(0));
+        return bmp ? bmp->bitmapData() : nullptr;
+    };
+    field->setFieldLv(2);
+    field->reloadViewFieldData(true);
+    const std::weak_ptr<rt::BitmapData> level2 = shown();
+    ASSERT_FALSE(level2.expired());
+    field->setFieldLv(2);
+    field->reloadViewFieldData(true);
+    EXPECT_EQ(shown(), level2.lock()) << "the level shown is not drawn again";
+    field->setFieldLv(3);
+    field->reloadViewFieldData(true);
+    ASSERT_TRUE(shown());
+    EXPECT_NE(shown(), level2.lock());
+    EXPECT_TRUE(level2.expired()) << "the level no longer shown is freed";
+}
+
 TEST_F(FieldTest, RedrawMirrorsTheGridAndReappliedLevelLeavesTheHouse) {
     put(9, 11, 1, 1);  // a 1 x 1 house
     put(5, 5, 2, 5);   // a 2 x 2 shop: leader (5, 5), subs (5, 6), (6, 5), (6, 6)

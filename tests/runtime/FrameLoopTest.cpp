@@ -166,6 +166,36 @@ TEST_F(FrameLoopTest, FrameRateZeroPausesFramesNotTimersOrPollers) {
     removePoller(poller);
 }
 
+// A waiting window sleeps until the next frame is due, or less only when a timer, a posted callback
+// or a poller asks for it; with nothing due it sleeps until an event comes.
+TEST_F(FrameLoopTest, TheLoopWakesForTheNextFrameOrWhatAsksSooner) {
+    stage_->setFrameRate(20);  // a frame every 50 ms
+    ASSERT_TRUE(loop_.step());
+    clock_.advance(10);
+    EXPECT_EQ(loop_.msUntilNextWake(), 40) << "nothing else: the next frame";
+    const Timers::Id timer = timers().setTimeout(15, [] {});
+    EXPECT_EQ(loop_.msUntilNextWake(), 15) << "a timer due first";
+    timers().cancel(timer);
+    int64_t pace = -1;
+    int polls = 0;
+    const uint64_t hinted = addPoller([&] { ++polls; }, [&] { return pace; });
+    EXPECT_EQ(loop_.msUntilNextWake(), 40) << "an idle poller asks for nothing";
+    pace = 5;
+    EXPECT_EQ(loop_.msUntilNextWake(), 5) << "a poller with work due";
+    pace = -1;
+    rt::postToMain([] {});
+    EXPECT_EQ(loop_.msUntilNextWake(), 0) << "a posted callback runs at once";
+    EXPECT_FALSE(loop_.step());
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(loop_.msUntilNextWake(), 40);
+    const uint64_t plain = addPoller([] {});
+    EXPECT_EQ(loop_.msUntilNextWake(), kPollerDefaultMs) << "a poller that tells nothing keeps the old pace";
+    removePoller(plain);
+    stage_->setFrameRate(0);
+    EXPECT_EQ(loop_.msUntilNextWake(), -1) << "paused with nothing due";
+    removePoller(hinted);
+}
+
 TEST_F(FrameLoopTest, ExitSendsDeactivateThenExitingByPriority) {
     NativeApplication& app = NativeApplication::instance();
     std::vector<std::string> log;

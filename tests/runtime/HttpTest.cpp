@@ -211,6 +211,7 @@ TEST_F(HttpTest, PlainHttpOnlyToLoopback) {
     server_.reply("/ok", FakeAppServer::Reply::ok("direct"));
     auto refused = send(HttpRequest::get("http://example.com/ikou_ver2/get_savekey.php"));
     EXPECT_FALSE(refused->has_value());  // never inside send
+    EXPECT_EQ(client_.msUntilPoll(), 0) << "an answer waits: the loop wakes at once";
     const HttpResponse local =
         sendAndWait(HttpRequest::get("http://localhost:" + std::to_string(server_.port()) + "/ok"));
     ASSERT_TRUE(refused->has_value());
@@ -224,6 +225,7 @@ TEST_F(HttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
     server_.reply("/slow", FakeAppServer::Reply::delayed(150, "late"));
     server_.reply("/ok", FakeAppServer::Reply::ok("ok"));
     int calls = 0;
+    EXPECT_EQ(client_.msUntilPoll(), -1) << "idle: the client asks for no pump";
     const HttpClient::Id cancelled =
         client_.send(HttpRequest::get(server_.url("/ok")), [&](const HttpResponse&) { ++calls; });
     client_.cancel(cancelled);
@@ -233,9 +235,11 @@ TEST_F(HttpTest, CancelledAndOrphanedRequestsNeverCallBack) {
         HttpRequest::get(server_.url("/slow")), [&](const HttpResponse&) { ++calls; }, owner->token());
     owner.reset();
     auto last = send(HttpRequest::get(server_.url("/ok")));
+    EXPECT_EQ(client_.msUntilPoll(), rt::kPollerDefaultMs) << "in flight: polled at a steady pace";
     ASSERT_TRUE(pumpUntil([&] { return last->has_value() && !client_.pending(orphan); }));
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(client_.pendingCount(), 0u);
+    EXPECT_EQ(client_.msUntilPoll(), -1);
 
     // A client destroyed by its own callback delivers nothing more (both answers are due in one pump).
     auto doomed = std::make_unique<HttpClient>();

@@ -100,8 +100,11 @@ TEST_F(SoundTest, PositionFollowsTheClockAndCompletesOnce) {
     auto ch = s.play();
     ASSERT_TRUE(ch);
     auto done = countCompletions(*ch);
+    // A waiting loop wakes for the completion, not before.
+    EXPECT_EQ(rt::Mixer::instance().msUntilCompletion(), 1000);
     step(400);
     EXPECT_DOUBLE_EQ(ch->position(), 400.0);
+    EXPECT_EQ(rt::Mixer::instance().msUntilCompletion(), 600);
     step(599);
     EXPECT_DOUBLE_EQ(ch->position(), 999.0);
     EXPECT_EQ(*done, 0);
@@ -111,6 +114,7 @@ TEST_F(SoundTest, PositionFollowsTheClockAndCompletesOnce) {
     EXPECT_FALSE(ch->playing());
     EXPECT_DOUBLE_EQ(ch->position(), 1000.0);
     EXPECT_EQ(rt::Mixer::instance().activeChannels(), 0);
+    EXPECT_EQ(rt::Mixer::instance().msUntilCompletion(), -1);
     step(5000);
     EXPECT_EQ(*done, 1);
 }
