@@ -1,6 +1,6 @@
 """The two airships that cross the sky (flying to the left): the ticket airship, a white blimp with
 red fins, a gondola with windows, a turning propeller and the banner on its side that carries its
-label; and the rainbow balloon, a plump blimp of rainbow gores that tows a rainbow banner."""
+label; and the rainbow balloon, a round-nosed blimp of rainbow gores that tows a rainbow banner."""
 import math
 
 from building_art import primitives as P
@@ -98,15 +98,15 @@ def gores(c, cx, cy, rx, ry, colours):
 def rainbow():
     p = Picture("Face_Airship2", n=IMAGES)
     c = p.body
-    fins(c, 36, -62, "#8E24AA", 0.9)
-    gores(c, -6, -62, 62, 52, RAINBOW)
-    gondola(c, -6, 0, 46, 18, "#8D6E63")
-    c.rect(17, 8, 12, 4, "#5B6770", True, 1)
+    fins(c, 42, -58, "#8E24AA", 0.9)
+    gores(c, -6, -58, 74, 44, RAINBOW)
+    gondola(c, -6, -4, 46, 18, "#8D6E63")
+    c.rect(17, 4, 12, 4, "#5B6770", True, 1)
     for i, t, f in p.images():
-        propeller(f, 31, 10, t)
+        propeller(f, 31, 6, t)
         # the towed banner, fluttering: a rainbow ribbon on a line from the tail
-        x0, y0 = 70, -40
-        f.lines([(64, -56), (x0, y0)], P.OUTLINE, 1.2)
+        x0, y0 = 80, -36
+        f.lines([(72, -52), (x0, y0)], P.OUTLINE, 1.2)
         top, bottom = [], []
         for k in range(7):
             x = x0 + k * 8
