@@ -89,6 +89,11 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);
     cairo_set_source(cr, p);
+    // Drawn without reused pictures, an enlarged picture of vector art is drawn from its vector
+    // drawing, as its kept copies are.
+    if (cairo_surface_t* drawing = data_->drawing();
+        drawing && !ctx.reusePictures && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1)
+        cairo_set_source_surface(cr, drawing, 0, 0);
     if (ctx.alpha >= 1) {
         cairo_paint(cr);
     } else {

@@ -184,6 +184,7 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
         cairo_set_source_surface(cr, drawing_, 0, 0);
         cairo_paint(cr);
         cairo_destroy(cr);
+        cairo_surface_flush(drawing_);  // lets go of any picture cairo kept of the drawing (outside the budget)
         s->copy.adopt(copy);
         gScaledPixels += s->copy.pixels();
         s->usedFrame = frame;

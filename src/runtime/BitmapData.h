@@ -89,6 +89,8 @@ public:
     const TiledPicture* scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending = nullptr) const;
     /// The copy scaledCopy would answer now, if it is made (no side effects).
     const TiledPicture* keptCopy(double sx, double sy, cairo_filter_t filter) const;
+    /// The vector drawing that gives the pixels (see `draw`), or null.
+    cairo_surface_t* drawing() const { return drawing_ && drawingVersion_ == version_ ? drawing_ : nullptr; }
     /// The picture's own pixels with their tile map (null unless the picture is transparent ARGB32).
     const TiledPicture* tiles() const;
     /// Bytes held by scaled copies of all pictures (diagnostics and tests).
