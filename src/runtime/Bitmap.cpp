@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "runtime/BitmapCache.h"
+
 namespace rt {
 
 Bitmap::Bitmap(std::shared_ptr<BitmapData> data, bool smoothing) : data_(std::move(data)), smoothing_(smoothing) {
@@ -20,6 +22,46 @@ void Bitmap::setBitmapData(std::shared_ptr<BitmapData> d) {
     contentChanged();
 }
 
+namespace {
+
+// How a bitmap is painted with the device matrix m: from a kept picture (its own pixels at its own
+// size, a copy resampled once per scale otherwise), placed to the nearest whole pixel, or directly.
+struct Placement {
+    bool unscaled = false, onGrid = false, kept = false;
+};
+
+Placement placementFor(const cairo_matrix_t& m, cairo_filter_t filter, bool reuse) {
+    Placement p;
+    p.unscaled = m.xx == 1 && m.yy == 1 && m.xy == 0 && m.yx == 0;
+    p.onGrid = p.unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
+    p.kept = p.onGrid || (reuse && filter != CAIRO_FILTER_NEAREST && m.xy == 0 && m.yx == 0 && m.xx > 0 && m.yy > 0);
+    return p;
+}
+
+// The device pixel where a kept picture's cut begins; false far off any surface.
+bool pictureOrigin(const cairo_matrix_t& m, const Placement& pl, const TiledPicture& p, int& x, int& y) {
+    const double margin = pl.unscaled ? 0 : 1;
+    const double px = std::round(m.x0) - margin + p.x, py = std::round(m.y0) - margin + p.y;
+    if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return false;
+    x = int(px);
+    y = int(py);
+    return true;
+}
+
+}  // namespace
+
+const TiledPicture* Bitmap::keptPicture(const Matrix& toDevice, StageQuality quality, int& x, int& y) const {
+    if (!data_ || !data_->pattern()) return nullptr;
+    RenderContext ctx;
+    ctx.quality = quality;
+    const cairo_filter_t filter = ctx.bitmapFilter(smoothing_);
+    const cairo_matrix_t m = toDevice.toCairo();
+    const Placement pl = placementFor(m, filter, true);
+    if (!pl.kept) return nullptr;
+    const TiledPicture* p = pl.unscaled ? data_->tiles() : data_->keptCopy(m.xx, m.yy, filter);
+    return p && pictureOrigin(m, pl, *p, x, y) ? p : nullptr;
+}
+
 void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     if (!data_ || !data_->pattern() || ctx.alpha <= 0) return;
     if (ctx.usedPictures) ctx.usedPictures->emplace_back(data_.get(), data_->version());
@@ -28,30 +70,30 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     cairo_get_matrix(cr, &m);
     // A smoothed picture scaled without rotation is resampled once per scale and then only copied,
     // to the nearest whole pixel; at its own size it is copied as it is.
-    const bool unscaled = m.xx == 1 && m.yy == 1;
-    const bool onGrid = unscaled && m.x0 == std::round(m.x0) && m.y0 == std::round(m.y0);
-    if (ctx.reusePictures && !onGrid && filter != CAIRO_FILTER_NEAREST && m.xy == 0 && m.yx == 0 && m.xx > 0 &&
-        m.yy > 0) {
-        if (cairo_surface_t* scaled = unscaled ? data_->surface() : data_->scaledCopy(m.xx, m.yy, filter)) {
-            const double margin = unscaled ? 0 : 1;
-            cairo_save(cr);
-            cairo_identity_matrix(cr);
-            cairo_set_source_surface(cr, scaled, std::round(m.x0) - margin, std::round(m.y0) - margin);
-            cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            if (ctx.alpha >= 1) {
-                cairo_paint(cr);
-            } else {
-                cairo_paint_with_alpha(cr, ctx.alpha);
-            }
-            cairo_restore(cr);
+    const Placement pl = placementFor(m, filter, ctx.reusePictures);
+    if (ctx.painter) shown_ = 0;
+    if (pl.kept) {
+        bool pending = false;
+        const TiledPicture* p = pl.unscaled ? data_->tiles() : data_->scaledCopy(m.xx, m.yy, filter, &pending);
+        if (p) {
+            int x = 0, y = 0;
+            if (!pictureOrigin(m, pl, *p, x, y)) return;
+            paintPicture(cr, ctx.painter, *p, x, y, ctx.alpha);
+            if (ctx.painter) shown_ = p->id, shownX_ = x, shownY_ = y;
             return;
         }
+        if (pl.unscaled && data_->transparent()) return;  // nothing to show
         // Drawn directly this once: the next frame draws it again from its copy.
-        if (!unscaled && data_->scaledCopyPending()) contentChanged();
+        if (pending) contentChanged();
     }
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);
     cairo_set_source(cr, p);
+    // Drawn without reused pictures, an enlarged picture of vector art is drawn from its vector
+    // drawing, as its kept copies are.
+    if (cairo_surface_t* drawing = data_->drawing();
+        drawing && !ctx.reusePictures && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1)
+        cairo_set_source_surface(cr, drawing, 0, 0);
     if (ctx.alpha >= 1) {
         cairo_paint(cr);
     } else {

@@ -23,12 +23,23 @@ public:
     }
 
     void renderSelf(cairo_t* cr, const RenderContext& ctx) override;
+    /// The kept picture this bitmap is painted from with `toDevice` at `quality` (null: drawn
+    /// directly), its cut beginning at device pixel (x, y) (renderer use).
+    const TiledPicture* keptPicture(const Matrix& toDevice, StageQuality quality, int& x, int& y) const;
+    /// The id of the kept picture the stage's last frame painted of this bitmap (0: drawn directly)
+    /// and the device pixel where its cut began (renderer use).
+    uint64_t shownPicture() const { return shown_; }
+    int shownX() const { return shownX_; }
+    int shownY() const { return shownY_; }
+    void setShown(uint64_t id, int x, int y) { shown_ = id, shownX_ = x, shownY_ = y; }
     Rectangle selfBounds() const override;
     bool hitTestSelf(double localX, double localY) const override;
 
 private:
     std::shared_ptr<BitmapData> data_;
     bool smoothing_;
+    uint64_t shown_ = 0;
+    int shownX_ = 0, shownY_ = 0;
 };
 
 }  // namespace rt

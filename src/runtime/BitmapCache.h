@@ -1,51 +1,126 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "runtime/ColorTransform.h"
+#include "runtime/Rectangle.h"
+#include "runtime/RenderContext.h"
 #include "runtime/StageQuality.h"
 
 namespace rt {
 
-class BitmapData;
+/// A picture a cache keeps: an ARGB32 surface cut to its non-transparent pixels, with a map of its
+/// kTile x kTile tiles (empty, opaque or mixed), so that painting it skips the empty tiles, copies the
+/// opaque ones and blends only the rest.
+struct TiledPicture {
+    static constexpr int kTile = 16;
+    enum Kind : uint8_t { kEmpty, kOpaque, kMixed };
 
-/// Pictures drawn inside a cached subtree, with the version each had then.
-using UsedPictures = std::vector<std::pair<const BitmapData*, uint64_t>>;
+    TiledPicture() = default;
+    ~TiledPicture() { clear(); }
+    TiledPicture(const TiledPicture&) = delete;
+    TiledPicture& operator=(const TiledPicture&) = delete;
+
+    cairo_surface_t* surface = nullptr;  // null when nothing was drawn
+    int x = 0, y = 0;                    // where the cut begins in the picture as drawn
+    int sx = 0, sy = 0;                  // where the cut begins in `surface`
+    int width = 0, height = 0;
+    int tilesX = 0, tilesY = 0;
+    std::vector<uint8_t> tiles;  // row by row
+    bool opaque = false;         // every pixel opaque
+    uint64_t id = 0;             // names these pixels while they live (0: none)
+
+private:
+    void cut(cairo_surface_t* drawn, bool copy);
+
+public:
+    /// Takes `drawn` (an ARGB32 image surface whose origin is the picture's), cuts it to its
+    /// non-transparent pixels and maps its tiles.
+    void adopt(cairo_surface_t* drawn);
+    /// Maps the tiles of `shared` (an ARGB32 image surface another owner keeps) without copying it;
+    /// only a reference is held.
+    void map(cairo_surface_t* shared);
+    void clear();
+    size_t pixels() const { return size_t(width) * size_t(height); }
+    /// Paints the part of the picture whose cut begins at device pixel (px, py)
+    /// that lies in the device rectangle [x0, x1) x [y0, y1) over the ARGB32 pixels `dst` (`stride`
+    /// bytes a row), as cairo's OVER would, to the same pixel values.
+    void composite(unsigned char* dst, int stride, int px, int py, int x0, int y0, int x1, int y1) const;
+    /// The living picture named `id`, or null.
+    static const TiledPicture* byId(uint64_t id);
+    /// Where `b`, its cut placed (dx, dy) pixels from that of `a`, shows other pixels than `a`: rectangles
+    /// relative to the beginning of b's cut (a band of kTile rows gives at most one). Kept for
+    /// pairs and offsets asked for again.
+    static const std::vector<Rectangle>& differences(const TiledPicture& a, const TiledPicture& b, int dx, int dy);
+};
+
+/// Something the caches keep (a cached subtree's picture, a resampled copy of a bitmap), counted in
+/// one budget of device pixels: beyond it, what was painted longest ago is let go (and made again
+/// when next needed). Entries register themselves while they live.
+class KeptPicture {
+public:
+    KeptPicture();
+    virtual ~KeptPicture();
+    KeptPicture(const KeptPicture&) = delete;
+    KeptPicture& operator=(const KeptPicture&) = delete;
+
+    /// Pixels held now.
+    virtual size_t keptPixels() const = 0;
+    /// Lets the pixels go.
+    virtual void release() = 0;
+    /// The last frame that painted the picture.
+    uint64_t usedFrame = 0;
+
+    /// Pixels held by everything kept.
+    static size_t totalPixels();
+    /// The budget, in pixels (set from the window's size by the renderer, or by tests; 0: the renderer's).
+    static size_t budgetPixels();
+    static void setBudgetPixels(size_t pixels);
+    /// The renderer sets the budget for its window's size (used unless tests set one).
+    static void setBudgetForWindow(size_t pixels);
+    /// Lets go what was painted before `frame`, longest ago first, until the rest fits the budget.
+    static void keepInBudget(uint64_t frame);
+    /// The renderer's present frame (what `usedFrame` counts in).
+    static uint64_t frame();
+    static void setFrame(uint64_t frame);
+};
 
 /// The renderer's picture of a `cacheAsBitmap` subtree: drawn with the linear part of its device
 /// transform (scale, rotation) and the sub-pixel phase of its translation, painted at whole pixels.
-/// Pictures are kept within a memory budget: beyond it, those drawn longest ago are let go (and made
-/// again when their object is next drawn).
-struct BitmapCache {
-    BitmapCache();
-    ~BitmapCache();
-    BitmapCache(const BitmapCache&) = delete;
-    BitmapCache& operator=(const BitmapCache&) = delete;
+/// It is kept within the caches' one budget (KeptPicture).
+struct BitmapCache : KeptPicture {
+    BitmapCache() = default;
+    ~BitmapCache() override = default;
 
-    cairo_surface_t* surface = nullptr;  // null when the subtree draws nothing
+    TiledPicture picture;  // cut to what the subtree draws; no surface when it draws nothing
     bool valid = false;
     double a = 1, b = 0, c = 0, d = 1;  // linear part drawn
     double fx = 0, fy = 0;              // translation phase drawn
-    int ox = 0, oy = 0;                 // surface origin relative to the whole-pixel translation
-    int width = 0, height = 0;
-    bool opaque = false;  // every pixel opaque: painted by copying
+    int ox = 0, oy = 0;                 // the picture's origin relative to the whole-pixel translation
     StageQuality quality = StageQuality::High;
     ColorTransform colour;  // the object's own colour change drawn in
     uint64_t drawnSerial = 0;
-    int draws = 0;  // times the picture was drawn (diagnostics and tests)
+    uint64_t markSerial = 0;     // the change the renderer marked itself to come back to the object
+    uint64_t shownId = 0;        // the picture the stage's last frame painted (0: drawn otherwise)
+    int shownX = 0, shownY = 0;  // where its cut began
+    int draws = 0;               // times the picture was drawn (diagnostics and tests)
     UsedPictures pictures;
-    // A new scale is drawn directly in one frame; the picture is made when a later frame shows it again.
+    // A new scale is painted from the picture at hand (or drawn directly) in one frame; the picture
+    // is made at that scale when a later frame shows it again.
     bool seen = false;
     double sa = 1, sb = 0, sc = 0, sd = 1;
     uint64_t seenFrame = 0;
-    uint64_t usedFrame = 0;  // the last frame that painted the picture
 
-    /// Bytes held by all cached pictures (diagnostics and tests).
+    size_t keptPixels() const override { return picture.pixels(); }
+    void release() override;
+
+    /// Bytes held by all cached subtree pictures (diagnostics and tests).
     static size_t totalBytes();
-    /// The budget for cached pictures, in bytes.
+    /// The caches' budget, in bytes of pixels (4 a pixel); 0 gives the budget back to the renderer.
     static size_t budget();
     static void setBudget(size_t bytes);
 };

@@ -1,6 +1,7 @@
 #include "runtime/BitmapData.h"
 
 #include "runtime/Bitmap.h"
+#include "runtime/BitmapCache.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +10,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <list>
 #include <string>
 
 #include "runtime/DisplayObject.h"
@@ -21,19 +21,11 @@ namespace rt {
 namespace {
 
 constexpr int kMaxSide = 16384;
-// Memory for scaled copies; the least recently used go first beyond it.
-constexpr size_t kScaledBudget = 96u << 20;
+// Scales kept at once for one picture (two bitmaps showing it at two scales keep both).
+constexpr size_t kMaxScales = 4;
 
 uint64_t gPictureSerial = 1;
-
-struct ScaledPool {
-    std::list<const BitmapData*> lru;  // most recently used first
-    size_t bytes = 0;
-};
-ScaledPool& pool() {
-    static ScaledPool* p = new ScaledPool;  // never destroyed: pictures with static storage may outlive it
-    return *p;
-}
+size_t gScaledPixels = 0;  // held by every scaled copy
 
 uint32_t premultiply(uint32_t argb, bool transparent) {
     const uint32_t a = transparent ? argb >> 24 : 255;
@@ -77,42 +69,31 @@ bool writeFileAtomic(const std::string& path, const std::string& bytes) {
 
 }  // namespace
 
-struct BitmapData::Scaled {
-    cairo_surface_t* surface = nullptr;
+struct BitmapData::Scaled : KeptPicture {
+    const BitmapData* owner = nullptr;
+    TiledPicture copy;
     double sx = 0, sy = 0;
     cairo_filter_t filter = CAIRO_FILTER_NEAREST;
     uint64_t version = 0;
-    size_t bytes = 0;
     bool pending = false;     // the scale was asked for once; no copy yet
     uint64_t askedFrame = 0;  // the frame it was asked for first
-    std::list<const BitmapData*>::iterator slot;
-    bool pooled = false;
-    ~Scaled() {
-        if (surface) cairo_surface_destroy(surface);
-    }
+
+    ~Scaled() override { gScaledPixels -= copy.pixels(); }
+    size_t keptPixels() const override { return copy.pixels(); }
+    // The budget lets the copy go: the entry goes with it.
+    void release() override { owner->dropScaled(this); }
 };
 
 uint64_t BitmapData::changeSerial() {
     return gPictureSerial;
 }
 
-namespace {
-uint64_t gFrame = 1;
-}
-
-void BitmapData::newFrame() {
-    ++gFrame;
-}
-
-bool BitmapData::scaledCopyPending() const {
-    return scaled_ && scaled_->pending;
-}
-
 size_t BitmapData::scaledBytes() {
-    return pool().bytes;
+    return gScaledPixels * 4;
 }
 
 void BitmapData::changed() {
+    blank_ = false;
     ++version_;
     ++gPictureSerial;
     for (Bitmap* b : viewers_) b->contentChanged();
@@ -124,48 +105,91 @@ void BitmapData::removeViewer(Bitmap* b) const {
 }
 
 void BitmapData::dropScaled() const {
-    if (!scaled_) return;
-    if (scaled_->pooled) {
-        pool().lru.erase(scaled_->slot);
-        pool().bytes -= scaled_->bytes;
-    }
-    scaled_.reset();
+    scaled_.clear();
+    tiles_.reset();
 }
 
-cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter) const {
+void BitmapData::dropScaled(const Scaled* s) const {
+    std::erase_if(scaled_, [s](const std::unique_ptr<Scaled>& e) { return e.get() == s; });
+}
+
+const TiledPicture* BitmapData::tiles() const {
+    if (!surface_ || !transparent_) return nullptr;
+    if (!tiles_ || tilesVersion_ != version_) {
+        if (!tiles_) tiles_ = std::make_unique<TiledPicture>();
+        cairo_surface_flush(surface_);
+        tiles_->map(surface_);
+        tilesVersion_ = version_;
+    }
+    return tiles_->surface ? tiles_.get() : nullptr;
+}
+
+const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t filter) const {
+    for (const auto& e : scaled_)
+        if (e->sx == sx && e->sy == sy && e->filter == filter && !e->pending && e->version == version_) return &e->copy;
+    return nullptr;
+}
+
+const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending) const {
+    if (pending) *pending = false;
     if (!surface_ || sx <= 0 || sy <= 0) return nullptr;
     // One pixel of margin on each side keeps the filter's soft edge.
     const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
-    if (scaled_ && scaled_->sx == sx && scaled_->sy == sy && scaled_->filter == filter &&
-        scaled_->version == version_) {
-        if (scaled_->pending) {
-            // Asked for again in the same frame (another rectangle of it): drawn directly as before.
-            if (scaled_->askedFrame == gFrame) return nullptr;
-            scaled_->pending = false;  // seen in two frames: make the copy now
-        } else {
-            pool().lru.splice(pool().lru.begin(), pool().lru, scaled_->slot);
-            return scaled_->surface;
+    const uint64_t frame = KeptPicture::frame();
+    std::erase_if(scaled_, [this](const std::unique_ptr<Scaled>& e) { return e->version != version_; });
+    Scaled* s = nullptr;
+    for (const auto& e : scaled_)
+        if (e->sx == sx && e->sy == sy && e->filter == filter) s = e.get();
+    if (s && !s->pending) {
+        s->usedFrame = frame;
+        return &s->copy;
+    }
+    if (!s) {
+        if (scaled_.size() >= kMaxScales) {
+            auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
+                                           [](const auto& a, const auto& b) { return a->usedFrame < b->usedFrame; });
+            scaled_.erase(oldest);
         }
-    } else {
-        dropScaled();
-        scaled_ = std::make_unique<Scaled>();
-        scaled_->sx = sx;
-        scaled_->sy = sy;
-        scaled_->filter = filter;
-        scaled_->version = version_;
-        scaled_->pending = true;
-        scaled_->askedFrame = gFrame;
+        scaled_.push_back(std::make_unique<Scaled>());
+        s = scaled_.back().get();
+        s->owner = this;
+        s->sx = sx;
+        s->sy = sy;
+        s->filter = filter;
+        s->version = version_;
+        s->pending = true;
+        s->askedFrame = frame;
+        s->usedFrame = frame;
+        if (pending) *pending = true;
         return nullptr;
     }
+    // Asked for again in the same frame (another part of it): drawn directly as before.
+    if (s->askedFrame == frame) {
+        if (pending) *pending = true;
+        return nullptr;
+    }
+    s->pending = false;  // seen in two frames: make the copy now
     cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
+        dropScaled(s);
         return nullptr;
     }
     cairo_t* cr = cairo_create(copy);
     cairo_translate(cr, 1, 1);
     cairo_scale(cr, sx, sy);
+    if (drawing_ && drawingVersion_ == version_ && (sx > 1 || sy > 1)) {
+        // Enlarged, a picture drawn from vector art is drawn again at the scale: as sharp as at its own.
+        cairo_set_source_surface(cr, drawing_, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(drawing_);  // lets go of any picture cairo kept of the drawing (outside the budget)
+        s->copy.adopt(copy);
+        gScaledPixels += s->copy.pixels();
+        s->usedFrame = frame;
+        return &s->copy;
+    }
     cairo_set_source_surface(cr, surface_, 0, 0);
     // Made once per scale, a copy reduced to half or less is filtered over every source pixel it
     // covers: bilinear sampling would skip pixels and leave its lines ragged.
@@ -173,16 +197,10 @@ cairo_surface_t* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t fil
     cairo_pattern_set_filter(cairo_get_source(cr), reduced ? CAIRO_FILTER_GOOD : filter);
     cairo_paint(cr);
     cairo_destroy(cr);
-    cairo_surface_flush(copy);
-    ScaledPool& p = pool();
-    scaled_->surface = copy;
-    scaled_->bytes = size_t(cairo_image_surface_get_stride(copy)) * size_t(h);
-    p.lru.push_front(this);
-    scaled_->slot = p.lru.begin();
-    scaled_->pooled = true;
-    p.bytes += scaled_->bytes;
-    while (p.bytes > kScaledBudget && p.lru.size() > 1) p.lru.back()->dropScaled();
-    return copy;
+    s->copy.adopt(copy);
+    gScaledPixels += s->copy.pixels();
+    s->usedFrame = frame;
+    return &s->copy;
 }
 
 BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillColor) : transparent_(transparent) {
@@ -190,6 +208,7 @@ BitmapData::BitmapData(int width, int height, bool transparent, uint32_t fillCol
     height = std::clamp(height, 0, kMaxSide);
     adopt(cairo_image_surface_create(transparent ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height));
     if (surface_ && width > 0 && height > 0) fillRect(rect(), fillColor);
+    blank_ = transparent && (fillColor >> 24) == 0;
 }
 
 BitmapData::BitmapData(cairo_surface_t* adopted, bool transparent) : transparent_(transparent) {
@@ -214,6 +233,7 @@ BitmapData::~BitmapData() {
 
 void BitmapData::dispose() {
     dropScaled();
+    dropDrawing();
     changed();
     if (pattern_) cairo_pattern_destroy(pattern_);
     if (surface_) cairo_surface_destroy(surface_);
@@ -303,10 +323,53 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTransform& colorTransform,
                       bool smoothing) {
     if (!surface_) return;
+    const StageQuality quality = smoothing ? StageQuality::Best : StageQuality::High;
+    // A drawing scaled without rotation onto a blank picture is also kept as vector commands, so
+    // that the picture shown enlarged is drawn again at that scale instead of resampled.
+    const bool keep = blank_ && matrix.b == 0 && matrix.c == 0 && matrix.a > 0 && matrix.d > 0;
+    blank_ = false;
     cairo_t* cr = cairo_create(surface_);
-    Renderer::renderSubtree(cr, source, matrix, colorTransform, smoothing ? StageQuality::Best : StageQuality::High, 1);
+    Renderer::renderSubtree(cr, source, matrix, colorTransform, quality, 1);
     cairo_destroy(cr);
     changed();
+    dropDrawing();
+    if (!keep) return;
+    const cairo_rectangle_t extents{0, 0, double(width_), double(height_)};
+    cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    cr = cairo_create(rec);
+    Renderer::renderSubtree(cr, source, matrix, colorTransform, quality, 1);
+    cairo_destroy(cr);
+    // Kept only when played back at the picture's own scale it gives the picture's pixels (a colour
+    // change inside, done on pixels, is not kept as commands).
+    cairo_surface_t* check = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    cr = cairo_create(check);
+    cairo_set_source_surface(cr, rec, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(check);
+    cairo_surface_flush(surface_);
+    bool same = cairo_surface_status(check) == CAIRO_STATUS_SUCCESS;
+    const unsigned char* a = cairo_image_surface_get_data(check);
+    const unsigned char* b = cairo_image_surface_get_data(surface_);
+    const int sa = cairo_image_surface_get_stride(check), sb = cairo_image_surface_get_stride(surface_);
+    for (int y = 0; same && y < height_; ++y)
+        for (int x = 0; x < width_ * 4; ++x)
+            if (std::abs(int(a[size_t(y) * size_t(sa) + size_t(x)]) - int(b[size_t(y) * size_t(sb) + size_t(x)])) > 2) {
+                same = false;
+                break;
+            }
+    cairo_surface_destroy(check);
+    if (!same) {
+        cairo_surface_destroy(rec);
+        return;
+    }
+    drawing_ = rec;
+    drawingVersion_ = version_;
+}
+
+void BitmapData::dropDrawing() {
+    if (drawing_) cairo_surface_destroy(drawing_);
+    drawing_ = nullptr;
 }
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& colorTransform,

@@ -15,6 +15,7 @@ namespace rt {
 
 class DisplayObject;
 class Bitmap;
+struct TiledPicture;
 
 /// A picture of width x height pixels held in a cairo image surface (premultiplied ARGB32, or RGB24
 /// when not transparent). Pixel accessors use non-premultiplied 0xAARRGGBB. After dispose() the
@@ -49,6 +50,8 @@ public:
                     bool mergeAlpha = false);
     /// Draws `source` and its descendants over the picture. The source's own transform, colour
     /// transform and visibility are ignored; `matrix` and `colorTransform` are applied instead.
+    /// Drawn onto a blank picture without rotation, the drawing is also kept as vector commands
+    /// (until the pixels change), so that its scaled copies enlarge it sharply.
     /// With `smoothing`, smoothed bitmaps inside use the best (slowest) filter; otherwise bilinear.
     void draw(DisplayObject& source, const Matrix& matrix = {}, const ColorTransform& colorTransform = {},
               bool smoothing = false);
@@ -78,16 +81,18 @@ public:
     uint64_t version() const { return version_; }
     /// Grows with every change of any picture.
     static uint64_t changeSerial();
-    /// The picture resampled by (sx, sy) with `filter` at phase 0 with a margin of one pixel (its
-    /// origin is at (1, 1) of the copy), made once per scale and kept until
-    /// the scale, the filter or the pixels change (or memory for such copies runs short). Null the
-    /// first time a scale is asked for: a scale that changes every frame (a zoom gesture) is drawn
-    /// directly, not copied.
-    cairo_surface_t* scaledCopy(double sx, double sy, cairo_filter_t filter) const;
-    /// True while the scale last asked of `scaledCopy` waits for a second frame to be copied.
-    bool scaledCopyPending() const;
-    /// The renderer starts a frame: a scale asked for in an earlier frame is copied when asked again.
-    static void newFrame();
+    /// The picture resampled by (sx, sy) with `filter` at phase 0 with a margin of one pixel (the
+    /// picture's origin is at (1, 1) of the copy before it is cut to its non-transparent pixels),
+    /// made once per scale and kept until the pixels change (or the caches' budget lets it go); a few
+    /// scales are kept at once. Null the first time a scale is asked for (then `*pending` is set): a
+    /// scale that changes every frame (a zoom gesture) is drawn directly, not copied.
+    const TiledPicture* scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending = nullptr) const;
+    /// The copy scaledCopy would answer now, if it is made (no side effects).
+    const TiledPicture* keptCopy(double sx, double sy, cairo_filter_t filter) const;
+    /// The vector drawing that gives the pixels (see `draw`), or null.
+    cairo_surface_t* drawing() const { return drawing_ && drawingVersion_ == version_ ? drawing_ : nullptr; }
+    /// The picture's own pixels with their tile map (null unless the picture is transparent ARGB32).
+    const TiledPicture* tiles() const;
     /// Bytes held by scaled copies of all pictures (diagnostics and tests).
     static size_t scaledBytes();
     /// A cached cairo pattern over the surface (nullptr after dispose).
@@ -104,12 +109,19 @@ private:
     void adopt(cairo_surface_t* s);
     void changed();
     void dropScaled() const;
+    void dropScaled(const Scaled* s) const;
+    void dropDrawing();
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
     cairo_surface_t* surface_ = nullptr;
     cairo_pattern_t* pattern_ = nullptr;
     uint64_t version_ = 0;
-    mutable std::unique_ptr<Scaled> scaled_;
+    mutable std::vector<std::unique_ptr<Scaled>> scaled_;
+    mutable std::unique_ptr<TiledPicture> tiles_;
+    mutable uint64_t tilesVersion_ = 0;
+    bool blank_ = false;                  // transparent and never drawn on
+    cairo_surface_t* drawing_ = nullptr;  // the vector drawing of the pixels (recording surface)
+    uint64_t drawingVersion_ = 0;         // the version it gives
     mutable std::vector<Bitmap*> viewers_;
 };
 

@@ -278,15 +278,18 @@ ColorTransform DisplayObject::concatenatedColorTransform() const {
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> m) {
-    if (m.get() == this) return;
+    if (m.get() == this || m == mask_) return;
+    // The old mask may be drawn again and the new one is no longer drawn: both change on screen.
     if (mask_) {
         --mask_->maskUsers_;
         std::erase(masked(), this);
+        mask_->contentChanged();
     }
     mask_ = std::move(m);
     if (mask_) {
         ++mask_->maskUsers_;
         masked().push_back(this);
+        mask_->contentChanged();
     }
     contentChanged();
 }

@@ -1,12 +1,27 @@
 #pragma once
 #include <cairo.h>
 
-#include "runtime/BitmapCache.h"
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "runtime/ColorTransform.h"
 #include "runtime/Rectangle.h"
 #include "runtime/StageQuality.h"
 
 namespace rt {
+
+class BitmapData;
+struct FramePainter;
+struct TiledPicture;
+
+/// Pictures drawn inside a cached subtree, with the version each had then.
+using UsedPictures = std::vector<std::pair<const BitmapData*, uint64_t>>;
+
+/// Paints `p` with its cut beginning at device pixel (x, y) and opacity `alpha` (the matrix of `cr`
+/// is not used): straight into the pixels of the stage's frame through `painter` where it can,
+/// through cairo otherwise.
+void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha);
 
 /// What `DisplayObject::renderSelf` gets besides the cairo context.
 ///
@@ -32,6 +47,8 @@ struct RenderContext {
     UsedPictures* usedPictures = nullptr;
     /// Whether drawing may reuse pictures made in earlier frames (scaled copies of bitmaps).
     bool reusePictures = true;
+    /// The stage's frame, for paintPicture (null elsewhere).
+    const FramePainter* painter = nullptr;
 
     /// Anti-aliasing for vector shapes at this quality.
     cairo_antialias_t antialias() const {

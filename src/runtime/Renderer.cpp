@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <optional>
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapCache.h"
@@ -14,49 +13,122 @@
 
 namespace rt {
 
+// A device coordinate as a pixel index, cut to [lo, hi] (bounds may lie far off the surface).
+static int pixelIndex(double v, int lo, int hi) {
+    if (!(v > lo)) return lo;
+    if (!(v < hi)) return hi;
+    return static_cast<int>(v);
+}
+
+// The damage of a frame: the surface's kSize x kSize cells whose pixels are repainted. Cells do not
+// overlap, so nothing is painted twice, and one walk of the tree clipped to all of them draws them.
+struct DamageCells {
+    static constexpr int kSize = 16;
+    int width = 0, height = 0, cols = 0, rows = 0;
+    std::vector<uint8_t> on;
+    // Per cell row, the runs of marked cells as device pixel spans [x0, x1).
+    std::vector<std::vector<std::pair<int, int>>> runs;
+    Rectangle box;  // bounds of the marked cells
+
+    void reset(int w, int h) {
+        width = w, height = h;
+        cols = (w + kSize - 1) / kSize;
+        rows = (h + kSize - 1) / kSize;
+        on.assign(size_t(cols) * size_t(rows), 0);
+        runs.clear();
+        box = {};
+    }
+    void markAll() { std::fill(on.begin(), on.end(), 1); }
+    // Marks every cell `r` (device pixels) touches.
+    void add(const Rectangle& r) {
+        if (r.isEmpty()) return;
+        const int c0 = pixelIndex(std::floor(r.x), 0, width) / kSize;
+        const int r0 = pixelIndex(std::floor(r.y), 0, height) / kSize;
+        const int c1 = (pixelIndex(std::ceil(r.right()), 0, width) + kSize - 1) / kSize;
+        const int r1 = (pixelIndex(std::ceil(r.bottom()), 0, height) + kSize - 1) / kSize;
+        for (int y = r0; y < r1; ++y)
+            std::fill(on.begin() + long(y) * cols + c0, on.begin() + long(y) * cols + std::max(c0, c1), 1);
+    }
+    // Whether a marked cell overlaps `r`.
+    bool touches(const Rectangle& r) const {
+        if (r.isEmpty() || !r.intersects(box)) return false;
+        const int c0 = pixelIndex(std::floor(r.x), 0, width) / kSize;
+        const int r0 = pixelIndex(std::floor(r.y), 0, height) / kSize;
+        const int c1 = (pixelIndex(std::ceil(r.right()), 0, width) + kSize - 1) / kSize;
+        const int r1 = (pixelIndex(std::ceil(r.bottom()), 0, height) + kSize - 1) / kSize;
+        for (int y = r0; y < r1; ++y) {
+            const uint8_t* row = on.data() + size_t(y) * size_t(cols);
+            for (int x = c0; x < c1; ++x)
+                if (row[x]) return true;
+        }
+        return false;
+    }
+    // Finds the runs and the bounds of what is marked; false when nothing is.
+    bool close() {
+        runs.assign(size_t(rows), {});
+        bool any = false;
+        int bx0 = width, by0 = height, bx1 = 0, by1 = 0;
+        for (int y = 0; y < rows; ++y) {
+            const uint8_t* row = on.data() + size_t(y) * size_t(cols);
+            for (int x = 0; x < cols;) {
+                if (!row[x]) {
+                    ++x;
+                    continue;
+                }
+                int e = x;
+                while (e < cols && row[e]) ++e;
+                const int px0 = x * kSize, px1 = std::min(width, e * kSize);
+                runs[size_t(y)].emplace_back(px0, px1);
+                bx0 = std::min(bx0, px0), bx1 = std::max(bx1, px1);
+                by0 = std::min(by0, y * kSize), by1 = std::min(height, (y + 1) * kSize);
+                any = true;
+                x = e;
+            }
+        }
+        box = any ? Rectangle(bx0, by0, bx1 - bx0, by1 - by0) : Rectangle();
+        return any;
+    }
+    // The marked cells as rectangles: each row's runs, a run joined with the one below it when
+    // their spans are the same.
+    std::vector<Rectangle> rectangles() const {
+        std::vector<Rectangle> out;
+        std::vector<size_t> open, next;  // rectangles ending at the row above, by index
+        for (int y = 0; y < rows; ++y) {
+            next.clear();
+            const double top = y * kSize, h = std::min(height, (y + 1) * kSize) - top;
+            for (const auto& [x0, x1] : runs[size_t(y)]) {
+                size_t idx = out.size();
+                for (size_t i : open)
+                    if (out[i].x == x0 && out[i].right() == x1) idx = i;
+                if (idx < out.size()) {
+                    out[idx].height += h;
+                } else {
+                    out.emplace_back(x0, top, x1 - x0, h);
+                }
+                next.push_back(idx);
+            }
+            open.swap(next);
+        }
+        return out;
+    }
+    size_t count() const { return size_t(std::count(on.begin(), on.end(), uint8_t(1))); }
+};
+
+// Paints pictures straight into the pixels of the stage's frame, in its damage cells.
+struct FramePainter {
+    cairo_surface_t* frame;
+    unsigned char* data;
+    int stride;
+    const DamageCells* cells;
+    // False when `cr` draws elsewhere (into a group).
+    bool paint(cairo_t* cr, const TiledPicture& p, int x, int y) const;
+};
+
 namespace {
 
 bool gReusePictures = true;
 bool gDrawDamage = true;
-uint64_t gFrame = 1;  // grows with every top-level drawing
-
-// Every cached picture, for the memory budget.
-std::vector<BitmapCache*>& caches() {
-    static auto* v = new std::vector<BitmapCache*>;
-    return *v;
-}
-size_t gCacheBudget = size_t(48) << 20;
-
-size_t cacheBytes(const BitmapCache& c) {
-    return c.surface ? size_t(c.width) * size_t(c.height) * 4 : 0;
-}
-
-// Lets the pictures painted longest ago go until the rest fit the budget; those of this frame stay.
-void keepCachesInBudget() {
-    size_t total = BitmapCache::totalBytes();
-    if (total <= gCacheBudget) return;
-    std::vector<BitmapCache*> old;
-    for (BitmapCache* c : caches())
-        if (c->surface && c->usedFrame < gFrame) old.push_back(c);
-    std::sort(old.begin(), old.end(),
-              [](const BitmapCache* a, const BitmapCache* b) { return a->usedFrame < b->usedFrame; });
-    for (BitmapCache* c : old) {
-        if (total <= gCacheBudget) break;
-        total -= cacheBytes(*c);
-        cairo_surface_destroy(c->surface);
-        c->surface = nullptr;
-        c->valid = false;
-        c->width = c->height = 0;
-    }
-}
-
-// A whole device-pixel coordinate as int, when it lies in the range that pictures are made in (with
-// room for the sums of two); nothing for a coordinate beyond it, such as bounds scaled by 1e300.
-std::optional<int> wholePixel(double v) {
-    constexpr double kLimit = 1 << 28;
-    if (!(v >= -kLimit && v <= kLimit)) return std::nullopt;
-    return static_cast<int>(v);
-}
+uint64_t gFrame = 1;  // grows with every frame of the stage and every other top-level drawing
 
 // A rectangle in device space grown to whole pixels with a margin for anti-aliased edges and for
 // pictures placed to the nearest pixel; empty for empty content.
@@ -73,17 +145,68 @@ bool drawsNothing(const DisplayObject& o) {
     return !o.visible() || o.isMask() || (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0);
 }
 
-// Records where each object of the stage is drawn in this frame and, given `out`, adds the device
-// rectangles whose pixels may differ from the last frame: the old and the new area of everything
-// that moved, changed colour, changed its own drawing, appeared or went away. Subtrees in which
-// nothing changed and whose place on the device is the same are not entered.
+// Records where each object of the stage is drawn in this frame and, given `out`, marks the device
+// cells whose pixels may differ from the last frame: the old and the new area of everything that
+// moved, changed colour, changed its own drawing, appeared or went away. Subtrees in which nothing
+// changed and whose place on the device is the same are not entered.
 struct DamageWalk {
     uint64_t since;
     Matrix globalToDevice;
-    std::vector<Rectangle>* out;
+    DamageCells* out;
+    StageQuality quality;
 
     void add(const Rectangle& r) const {
-        if (out && !r.isEmpty()) out->push_back(r);
+        if (out) out->add(r);
+    }
+
+    // For an object painted from a kept picture in the last frame and again now (moved by whole
+    // pixels, or shown with other pixels): marks only where the two paint differently. False when
+    // that cannot be told (then its old and new areas are marked). Either way the frame leaves the
+    // new picture on screen: it is noted as shown (painting notes what it really paints).
+    bool addDifferences(DisplayObject& o, const Matrix& m) const {
+        const TiledPicture* shown = nullptr;
+        int sx = 0, sy = 0;
+        const bool marked = addDifferences(o, m, shown, sx, sy);
+        if (auto* bm = dynamic_cast<Bitmap*>(&o)) {
+            bm->setShown(marked ? shown->id : 0, sx, sy);
+        } else if (BitmapCache* c = o.bitmapCache().get()) {
+            c->shownId = marked ? shown->id : 0, c->shownX = sx, c->shownY = sy;
+        }
+        return marked;
+    }
+
+    bool addDifferences(DisplayObject& o, const Matrix& m, const TiledPicture*& shown, int& sx, int& sy) const {
+        if (!out) return false;
+        const TiledPicture* was = nullptr;
+        const TiledPicture* now = nullptr;
+        int wx = 0, wy = 0, x = 0, y = 0;
+        if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            // The picture now first: a bitmap's own pixels changed in place are mapped anew under a new id.
+            now = bm->keptPicture(m, quality, x, y);
+            was = TiledPicture::byId(bm->shownPicture());
+            wx = bm->shownX(), wy = bm->shownY();
+        } else if (const BitmapCache* c = o.bitmapCache().get()) {
+            // Only a picture that is painted as it stands: current, at this scale, made for the stage.
+            if (!gReusePictures || !c->valid || c->quality != quality || o.lastChange() > c->drawnSerial ||
+                !(c->a == m.a && c->b == m.b && c->c == m.c && c->d == m.d) || !(o.colorTransform().alphaOffset == 0))
+                return false;
+            if (!o.cacheAsBitmap() && (o.asContainer() || o.lastChange() > since)) return false;
+            was = TiledPicture::byId(c->shownId);
+            wx = c->shownX, wy = c->shownY;
+            now = c->picture.surface ? &c->picture : nullptr;
+            if (now) {
+                const double px = std::round(m.tx - c->fx) + c->ox + now->x,
+                             py = std::round(m.ty - c->fy) + c->oy + now->y;
+                if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return false;
+                x = int(px), y = int(py);
+            }
+        }
+        if (!was || !now || double(now->width + std::abs(x - wx)) * double(now->height + std::abs(y - wy)) > 1 << 20)
+            return false;
+        shown = now, sx = x, sy = y;
+        for (const Rectangle& r : TiledPicture::differences(*was, *now, x - wx, y - wy))
+            out->add(Rectangle(r.x + x, r.y + y, r.width, r.height));
+        return true;
     }
 
     // `covered`: an ancestor's whole old and new areas are already added.
@@ -104,6 +227,9 @@ struct DamageWalk {
         if (placed && o.lastChange() <= since && !maskChanged) return;
         // A cached picture is painted as one piece; a mask clips the whole subtree.
         const bool whole = !placed || o.ownChange() > since || o.cacheAsBitmap() || maskChanged;
+        if (whole && !covered && d.valid && !mask && d.colour == o.colorTransform()) {
+            if (addDifferences(o, m)) covered = true;  // marked where it paints differently
+        }
         if (whole && !covered && d.valid) add(d.bounds);
         Rectangle b = paintedArea(o.selfBounds(), m);
         if (DisplayObjectContainer* c = o.asContainer()) {
@@ -123,46 +249,6 @@ struct DamageWalk {
     }
 };
 
-// Rectangles cut to the surface and to whole pixels, merged while a union costs little more than its
-// parts (each rectangle costs a walk of the tree), and at most kMaxRects.
-std::vector<Rectangle> mergeDamage(const std::vector<Rectangle>& in, const Rectangle& surface) {
-    constexpr double kWalkCost = 48 * 48;  // pixels a separate rectangle must save
-    constexpr size_t kMaxRects = 12;
-    std::vector<Rectangle> rs;
-    for (const Rectangle& r0 : in) {
-        const double x1 = std::floor(r0.x), y1 = std::floor(r0.y);
-        const Rectangle r =
-            Rectangle(x1, y1, std::ceil(r0.right()) - x1, std::ceil(r0.bottom()) - y1).intersection(surface);
-        if (!r.isEmpty()) rs.push_back(r);
-    }
-    auto area = [](const Rectangle& r) { return r.width * r.height; };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rs.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rs.size(); ++j) {
-                const Rectangle u = rs[i].unionRect(rs[j]);
-                if (area(u) <= area(rs[i]) + area(rs[j]) + kWalkCost) {
-                    rs[i] = u;
-                    rs.erase(rs.begin() + long(j));
-                    merged = true;
-                    break;
-                }
-            }
-    }
-    while (rs.size() > kMaxRects) {
-        size_t bi = 0, bj = 1;
-        double best = -1;
-        for (size_t i = 0; i < rs.size(); ++i)
-            for (size_t j = i + 1; j < rs.size(); ++j) {
-                const double grow = area(rs[i].unionRect(rs[j])) - area(rs[i]) - area(rs[j]);
-                if (best < 0 || grow < best) best = grow, bi = i, bj = j;
-            }
-        rs[bi] = rs[bi].unionRect(rs[bj]);
-        rs.erase(rs.begin() + long(bj));
-    }
-    return rs;
-}
-
 struct Pass {
     cairo_t* cr;
     Matrix globalToDevice;
@@ -179,17 +265,28 @@ struct Pass {
     bool cull = false;
     // The stage's frames keep vector shapes and texts as pictures, as cacheAsBitmap subtrees are kept.
     bool pictureLeaves = false;
+    // The stage's frame: its pixels and its damage, for painting pictures straight into it.
+    const FramePainter* painter = nullptr;
+    // Device areas to repaint in this frame beyond its damage (whole objects whose pictures were made
+    // again after the budget let them go, so that no old pixels of them stay beside new ones).
+    std::vector<Rectangle>* grown = nullptr;
 
     // A shape or a text drawn on the stage (not inside a cached picture): drawn once per scale.
     bool keepsOwnPicture(const DisplayObject& o) const {
         return pictureLeaves && !pictures && !o.asContainer() && !dynamic_cast<const Bitmap*>(&o);
     }
 
+    // Whether the device area `r` is drawn by this pass.
+    bool reaches(const Rectangle& r) const {
+        if (!r.intersects(clip)) return false;
+        return !painter || painter->cells->touches(r);
+    }
+
     void draw(DisplayObject& o, const Matrix& parentToDevice, double parentAlpha) {
         if (!o.visible() || o.isMask()) return;
         if (cull) {
             const DisplayObject::Drawn& d = o.drawn();
-            if (d.valid && !d.bounds.intersects(clip)) return;
+            if (d.valid && !reaches(d.bounds)) return;
         }
         drawWith(o, Matrix::multiply(o.matrix(), parentToDevice), parentAlpha, o.colorTransform());
     }
@@ -229,6 +326,7 @@ struct Pass {
             ctx.deviceClip = clip;
             ctx.usedPictures = pictures;
             ctx.reusePictures = gReusePictures;
+            ctx.painter = painter;
             o.renderSelf(cr, ctx);
         }
         if (DisplayObjectContainer* c = o.asContainer()) {
@@ -236,18 +334,6 @@ struct Pass {
             const auto& kids = c->children();
             for (size_t i = 0; i < kids.size(); ++i) draw(*kids[i], m, alpha);
         }
-    }
-
-    static bool isOpaque(cairo_surface_t* s) {
-        const unsigned char* data = cairo_image_surface_get_data(s);
-        const int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
-        const int stride = cairo_image_surface_get_stride(s);
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-            for (int x = 0; x < w; ++x)
-                if ((row[x] >> 24) != 0xFF) return false;
-        }
-        return true;
     }
 
     static bool picturesCurrent(const BitmapCache& c) {
@@ -258,7 +344,8 @@ struct Pass {
     }
 
     // Draws `o` from its cached picture, making or refreshing the picture first when needed; false
-    // when the subtree is to be drawn directly this time (a scale seen for the first time, too large).
+    // when the subtree is to be drawn directly this time (a scale seen for the first time with no
+    // picture to show meanwhile, too large).
     bool drawCached(DisplayObject& o, const Matrix& m, double parentAlpha, const ColorTransform& ct) {
         const double paintAlpha = parentAlpha * ct.alphaMultiplier;
         if (paintAlpha <= 0) return true;
@@ -267,9 +354,12 @@ struct Pass {
         BitmapCache& c = *slot;
         ColorTransform colour = ct;
         colour.alphaMultiplier = 1;
-        const bool sameLinear = c.valid && c.a == m.a && c.b == m.b && c.c == m.c && c.d == m.d && c.quality == quality;
-        const bool fresh = sameLinear && o.lastChange() <= c.drawnSerial && c.colour == colour && picturesCurrent(c);
-        if (!fresh) {
+        // The renderer's own mark to come back to the object is no change of its content.
+        const bool current = (o.lastChange() <= c.drawnSerial || o.lastChange() == c.markSerial) &&
+                             c.colour == colour && c.quality == quality && picturesCurrent(c);
+        const bool sameLinear = c.valid && c.a == m.a && c.b == m.b && c.c == m.c && c.d == m.d;
+        if (!(sameLinear && current)) {
+            bool remade = false;
             if (!sameLinear) {
                 const bool sameScale = c.seen && c.sa == m.a && c.sb == m.b && c.sc == m.c && c.sd == m.d;
                 if (!sameScale) {
@@ -278,34 +368,61 @@ struct Pass {
                     c.seenFrame = gFrame;
                 }
                 if (c.seenFrame == gFrame) {
-                    // Drawn directly in this frame; the next frame makes the picture and shows it.
-                    if (!cacheRoot) o.contentChanged();
-                    return false;
+                    // A scale that may keep changing (a zoom): this frame shows the picture at hand
+                    // scaled, or the subtree drawn directly; a later frame at the same scale makes the
+                    // picture and shows it.
+                    const bool scaled = c.valid && current && !cacheRoot && paintScaled(o, m, c, paintAlpha);
+                    if (painter) c.shownId = 0;
+                    if (!cacheRoot) {
+                        o.contentChanged();
+                        c.markSerial = o.lastChange();
+                    }
+                    return scaled;
                 }
+                // The same scale as before without a picture: the budget let it go.
+                remade = c.drawnSerial != 0;
             }
             // Nothing is cached for what lies outside the area being drawn.
-            if (!paintedArea(o.transformedBounds(m), Matrix()).intersects(clip)) return true;
-            if (!redrawCache(o, m, c, colour)) return false;
+            const Rectangle area = paintedArea(o.transformedBounds(m), Matrix());
+            if (!reaches(area)) return true;
+            if (!redrawCache(o, m, c, colour)) {
+                if (painter) c.shownId = 0;
+                return false;
+            }
+            if (remade && grown) grown->push_back(area);
         }
         c.usedFrame = gFrame;
         if (pictures) pictures->insert(pictures->end(), c.pictures.begin(), c.pictures.end());
-        if (!c.surface) return true;
-        const double x = std::round(m.tx - c.fx) + c.ox, y = std::round(m.ty - c.fy) + c.oy;
-        if (!Rectangle(x, y, c.width, c.height).intersects(clip)) return true;
+        const TiledPicture& p = c.picture;
+        if (!p.surface) return true;
+        if (!(std::fabs(m.tx) < 1e9 && std::fabs(m.ty) < 1e9)) return true;  // far off any surface
+        const int x = int(std::round(m.tx - c.fx)) + c.ox + p.x, y = int(std::round(m.ty - c.fy)) + c.oy + p.y;
+        if (!Rectangle(x, y, p.width, p.height).intersects(clip)) return true;
+        paintPicture(cr, painter, p, x, y, paintAlpha);
+        if (painter) c.shownId = p.id, c.shownX = x, c.shownY = y;
+        return true;
+    }
+
+    // Paints the picture made at another scale with the object's present transform, resampled.
+    bool paintScaled(const DisplayObject& o, const Matrix& m, BitmapCache& c, double alpha) {
+        const TiledPicture& p = c.picture;
+        if (!p.surface) return true;
+        if (!paintedArea(o.transformedBounds(m), Matrix()).intersects(clip)) return true;
+        // The picture's pixels in the object's space: its linear part, its phase, its origin and cut.
+        const Matrix toPicture(c.a, c.b, c.c, c.d, c.fx - c.ox - p.x + p.sx, c.fy - c.oy - p.y + p.sy);
+        const double det = c.a * c.d - c.b * c.c;
+        if (!(std::abs(det) > 1e-12)) return false;
+        const Matrix fromPicture = Matrix::multiply(toPicture.inverted(), m);
         cairo_save(cr);
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, c.surface, x, y);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        if (paintAlpha < 1) {
-            cairo_paint_with_alpha(cr, paintAlpha);
-        } else if (c.opaque) {  // a copy of its rectangle is the same and much cheaper than blending
-            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-            cairo_rectangle(cr, x, y, c.width, c.height);
-            cairo_fill(cr);
-        } else {
-            cairo_paint(cr);
-        }
+        const cairo_matrix_t cm = fromPicture.toCairo();
+        cairo_set_matrix(cr, &cm);
+        cairo_set_source_surface(cr, p.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+        cairo_rectangle(cr, p.sx, p.sy, p.width, p.height);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
         cairo_restore(cr);
+        c.usedFrame = gFrame;
         return true;
     }
 
@@ -317,26 +434,18 @@ struct Pass {
         const Rectangle db = o.transformedBounds(phase);
         int ox = 0, oy = 0, w = 0, h = 0;
         if (db.width > 0 || db.height > 0) {
-            const auto x0 = wholePixel(std::floor(db.x)), y0 = wholePixel(std::floor(db.y));
-            const auto x1 = wholePixel(std::ceil(db.right())), y1 = wholePixel(std::ceil(db.bottom()));
-            if (!x0 || !y0 || !x1 || !y1) return false;  // far beyond any picture: drawn directly
-            ox = *x0 - 1;
-            oy = *y0 - 1;
-            w = *x1 + 1 - ox;
-            h = *y1 + 1 - oy;
+            if (!(db.x > -8192 && db.y > -8192 && db.right() < 8192 && db.bottom() < 8192)) return false;
+            ox = int(std::floor(db.x)) - 1;
+            oy = int(std::floor(db.y)) - 1;
+            w = int(std::ceil(db.right())) + 1 - ox;
+            h = int(std::ceil(db.bottom())) + 1 - oy;
             if (double(w) * h > cacheLimit || w > 8192 || h > 8192) return false;
         }
-        if (c.surface && (w != c.width || h != c.height)) {
-            cairo_surface_destroy(c.surface);
-            c.surface = nullptr;
-        }
+        c.picture.clear();
         c.pictures.clear();
         if (w > 0 && h > 0) {
-            if (!c.surface) c.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-            cairo_t* ccr = cairo_create(c.surface);
-            cairo_set_operator(ccr, CAIRO_OPERATOR_CLEAR);
-            cairo_paint(ccr);
-            cairo_set_operator(ccr, CAIRO_OPERATOR_OVER);
+            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            cairo_t* ccr = cairo_create(s);
             const Matrix shift(1, 0, 0, 1, -(ix + ox), -(iy + oy));
             Pass sub{ccr, Matrix::multiply(globalToDevice, shift), quality, deviceScale, Rectangle(0, 0, w, h)};
             sub.cacheLimit = cacheLimit;
@@ -347,10 +456,7 @@ struct Pass {
             local.ty -= oy;
             sub.drawWith(o, local, 1, colour);
             cairo_destroy(ccr);
-            cairo_surface_flush(c.surface);
-            c.opaque = isOpaque(c.surface);
-        } else {
-            c.opaque = false;
+            c.picture.adopt(s);
         }
         c.valid = true;
         c.a = m.a, c.b = m.b, c.c = m.c, c.d = m.d;
@@ -358,8 +464,6 @@ struct Pass {
         c.fy = phase.ty;
         c.ox = ox;
         c.oy = oy;
-        c.width = w;
-        c.height = h;
         c.quality = quality;
         c.colour = colour;
         c.drawnSerial = DisplayObject::changeSerial();
@@ -432,66 +536,100 @@ struct Pass {
 
 }  // namespace
 
-BitmapCache::BitmapCache() {
-    caches().push_back(this);
-}
-
-BitmapCache::~BitmapCache() {
-    if (surface) cairo_surface_destroy(surface);
-    std::erase(caches(), this);
-}
-
-size_t BitmapCache::totalBytes() {
-    size_t total = 0;
-    for (const BitmapCache* c : caches()) total += cacheBytes(*c);
-    return total;
-}
-
-size_t BitmapCache::budget() {
-    return gCacheBudget;
-}
-
-void BitmapCache::setBudget(size_t bytes) {
-    gCacheBudget = bytes;
-}
-
 namespace {
 
 void beginFrame() {
     ++gFrame;
-    BitmapData::newFrame();
+    KeptPicture::setFrame(gFrame);
 }
 
-// Paints `area` of the window: background colour, then the display list; `cull` skips subtrees by
-// the areas recorded for this frame.
-void paintStage(Stage& stage, cairo_t* cr, const Rectangle& area, bool cull) {
+// The budget of kept pictures, in pixels: the same on every screen, as memory is (a larger screen
+// shows fewer of the same pictures, each of more pixels).
+constexpr size_t kBudgetPixels = size_t(12) << 20;
+
+// Paints the cells of the window: background colour, then the display list; `cull` skips subtrees
+// by the areas recorded for this frame.
+void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, std::vector<Rectangle>* grown) {
     const uint32_t bg = stage.color();
+    cairo_surface_t* target = cairo_get_target(cr);
     cairo_save(cr);
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    const std::vector<Rectangle> rects = cells.rectangles();
+    for (const Rectangle& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
     cairo_paint(cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const Matrix toWindow = stage.stageToWindow();
-    Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), area};
+    Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), cells.box};
     const double w = stage.fullScreenWidth(), h = stage.fullScreenHeight();
     pass.cacheLimit = std::max(4 * w * h, double(1 << 20));
     pass.cull = cull;
     pass.pictureLeaves = true;
+    cairo_surface_flush(target);
+    FramePainter painter{target, cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), &cells};
+    if (painter.data) pass.painter = &painter;
+    pass.grown = grown;
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) pass.draw(*kids[i], toWindow, 1);
     cairo_restore(cr);
+    cairo_surface_mark_dirty(target);
+}
+
+// Paints the whole window in the present frame.
+void paintWhole(Stage& stage, cairo_surface_t* target) {
+    cairo_t* cr = cairo_create(target);
+    DamageCells cells;
+    cells.reset(cairo_image_surface_get_width(target), cairo_image_surface_get_height(target));
+    cells.markAll();
+    if (cells.close()) paintStage(stage, cr, cells, false, nullptr);
+    cairo_destroy(cr);
 }
 
 }  // namespace
 
+bool FramePainter::paint(cairo_t* cr, const TiledPicture& p, int x, int y) const {
+    if (cairo_get_group_target(cr) != frame) return false;
+    const int r0 = std::max(0, y) / DamageCells::kSize;
+    const int r1 = std::min(cells->height, y + p.height);
+    for (int r = r0; r * DamageCells::kSize < r1; ++r) {
+        const int y0 = r * DamageCells::kSize, y1 = std::min(r1, y0 + DamageCells::kSize);
+        for (const auto& [x0, x1] : cells->runs[size_t(r)]) {
+            if (x1 <= x) continue;
+            if (x0 >= x + p.width) break;
+            p.composite(data, stride, x, y, x0, y0, x1, y1);
+        }
+    }
+    return true;
+}
+
+void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha) {
+    if (!p.surface) return;
+    if (alpha >= 1 && painter && painter->paint(cr, p, x, y)) return;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, p.surface, x - p.sx, y - p.sy);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr, x, y, p.width, p.height);
+    if (alpha < 1) {
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+    } else {
+        // A copy of an opaque picture is the same as blending it and much cheaper.
+        if (p.opaque) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 void Renderer::renderStage(Stage& stage, cairo_surface_t* target) {
     beginFrame();
-    cairo_t* cr = cairo_create(target);
-    const double w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    paintStage(stage, cr, Rectangle(0, 0, w, h), false);
-    cairo_destroy(cr);
+    paintWhole(stage, target);
+}
+
+void Renderer::redrawStage(Stage& stage, cairo_surface_t* target) {
+    KeptPicture::setFrame(gFrame);
+    paintWhole(stage, target);
 }
 
 void Renderer::setReusePictures(bool on) {
@@ -521,13 +659,16 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
         }
     }
     const bool whole = !sameSurface || !gDrawDamage || stage.ownChange() > since;
-    std::vector<Rectangle> rects;
-    DamageWalk walk{since, toWindow, whole ? nullptr : &rects};
+    DamageCells cells;
+    cells.reset(w, h);
+    DamageWalk walk{since, toWindow, whole ? nullptr : &cells, stage.quality()};
     std::vector<Rectangle>& left = DisplayObject::leftDamage();
-    if (!whole) rects.insert(rects.end(), left.begin(), left.end());
+    if (!whole)
+        for (const Rectangle& r : left) cells.add(r);
     left.clear();
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) walk.visit(*kids[i], toWindow, whole);
+    if (whole) cells.markAll();
     // Changes made while drawing (pictures made at a new scale) show in the next frame.
     state.stageSerial = DisplayObject::changeSerial();
     state.pictureSerial = BitmapData::changeSerial();
@@ -535,14 +676,29 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     state.target = target;
     state.width = w;
     state.height = h;
-    const Rectangle surface(0, 0, w, h);
-    state.damage = whole ? std::vector<Rectangle>{surface} : mergeDamage(rects, surface);
-    if (state.damage.empty()) return false;
+    state.damage.clear();
+    if (!cells.close()) return false;
     beginFrame();
+    KeptPicture::setBudgetForWindow(kBudgetPixels);
     cairo_t* cr = cairo_create(target);
-    for (const Rectangle& r : state.damage) paintStage(stage, cr, r, true);
+    std::vector<Rectangle> grown;
+    paintStage(stage, cr, cells, true, &grown);
+    // Objects whose pictures were made again are repainted whole: the cells they cover that this
+    // frame did not paint yet (a second walk, seldom needed).
+    if (!grown.empty()) {
+        DamageCells more;
+        more.reset(w, h);
+        for (const Rectangle& r : grown) more.add(r);
+        for (size_t i = 0; i < more.on.size(); ++i) {
+            if (cells.on[i]) more.on[i] = 0;
+            cells.on[i] |= more.on[i];
+        }
+        if (more.close()) paintStage(stage, cr, more, true, nullptr);
+        cells.close();
+    }
     cairo_destroy(cr);
-    keepCachesInBudget();
+    state.damage = cells.rectangles();
+    KeptPicture::keepInBudget(gFrame);
     return true;
 }
 

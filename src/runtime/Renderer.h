@@ -17,8 +17,10 @@ class Stage;
 ///
 /// A frame of the stage draws only its damage: each object remembers the device rectangle it was
 /// drawn in (DisplayObject::Drawn); what moved, changed, appeared or went away since the last frame
-/// adds its old and new rectangles, which are merged into a few and redrawn one by one, each walk
-/// skipping the subtrees outside its rectangle. Nothing is cached for what no walk reaches.
+/// marks the 32 x 32 cells of the window under its old and new rectangles, and one walk clipped to
+/// all marked cells redraws them, skipping the subtrees that touch none. Nothing is cached for what
+/// no walk reaches. Cached pictures are cut to their non-transparent pixels and painted tile by tile
+/// (empty tiles skipped, opaque ones copied, the rest blended) straight into the frame's pixels.
 ///
 /// Invisible objects, objects with alpha 0 and masks are skipped; leaves whose bounds fall outside
 /// the clip are not drawn. Alpha alone is multiplied down the tree (no group). A colour transform
@@ -27,7 +29,8 @@ class Stage;
 /// (`appliesColorTransform`). A masked object is drawn into a group and painted through its mask.
 /// A `cacheAsBitmap` subtree is drawn from its cached picture (see DisplayObject::cacheAsBitmap); a
 /// smoothed bitmap scaled without rotation is painted from a copy resampled once per scale, placed
-/// to the nearest whole pixel.
+/// to the nearest whole pixel. While a scale changes from frame to frame (a zoom), cached pictures
+/// made at the last scale are painted resampled; a scale shown in two frames running is drawn anew.
 class Renderer {
 public:
     /// Paints the whole window: background colour everywhere, then the display list fitted by the
@@ -39,7 +42,8 @@ public:
         const cairo_surface_t* target = nullptr;
         int width = 0, height = 0;
         uint64_t stageSerial = 0, pictureSerial = 0;
-        /// The device rectangles the last painted frame drew (the whole surface for a full frame).
+        /// The device rectangles the last painted frame drew, not overlapping (its damage cells, a
+        /// row's run joined with the same run below; the whole surface for a full frame).
         std::vector<Rectangle> damage;
     };
     /// Brings the window's picture up to date with the stage: nothing when nothing on the stage
@@ -47,6 +51,10 @@ public:
     /// damage of the changes (the whole window for the first frame, a new surface or size, or a
     /// change of the stage's own settings). Answers whether it painted; `state.damage` tells where.
     static bool renderStageIfChanged(Stage& stage, cairo_surface_t* target, FrameState& state);
+    /// Paints the whole window as the last frame of `renderStageIfChanged` would have: in the same
+    /// frame, so what that frame drew directly (a scale seen first) is drawn directly again (tests
+    /// compare it with the frame drawn by its damage).
+    static void redrawStage(Stage& stage, cairo_surface_t* target);
     /// Off, renderStageIfChanged paints every changed frame whole (tests and benchmarks compare the two).
     static void setDrawDamage(bool on);
     /// Draws `root` and its descendants into `cr` with `rootToDevice`, ignoring the root's own

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/Bitmap.h"
+#include "runtime/BitmapCache.h"
 #include "runtime/BitmapData.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/MovieClip.h"
@@ -187,7 +188,9 @@ TEST(BitmapCachingTest, ScaledBitmapsAreResampledOncePerScale) {
 
 // Frames drawn by their damage equal the same frames drawn whole, whatever changed: inside the
 // cached panel, and in uncached objects beside it (a text, a picture changed in place, a mask that
-// lives elsewhere in the tree, a colour change, a new order, objects added, removed or hidden).
+// lives elsewhere in the tree, a mask let go, a shape made a mask, a colour change, a new order,
+// objects added, removed or hidden), each change's first frame as well as the settled one, and
+// content that moves in every frame (a playing clip, a counter, a tween, a pan, a zoom).
 TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
     PanelScene t;
     auto side = t.stage_->add(std::make_shared<Sprite>());
@@ -205,19 +208,32 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
     auto veiled = side->add(std::make_shared<Shape>());
     veiled->graphics().beginFill(0x5C6BC0);
     veiled->graphics().drawRect(120, 0, 50, 40);
-    auto veil = t.stage_->add(std::make_shared<Shape>());  // the mask, a sibling of `side`
+    // The masks live in containers of their own that nothing else changes.
+    auto holder = t.stage_->add(std::make_shared<Sprite>());
+    auto veil = holder->add(std::make_shared<Shape>());  // the mask, elsewhere in the tree
     veil->graphics().beginFill(0xFFFFFF);
     veil->graphics().drawRect(0, 0, 20, 20);
     veil->setX(140);
     veil->setY(140);
     veiled->setMask(veil);
+    auto patch = holder->add(std::make_shared<Shape>());  // shown, then made a mask
+    patch->graphics().beginFill(0xAB47BC);
+    patch->graphics().drawRect(0, 0, 24, 16);
+    patch->setX(160);
+    patch->setY(10);
     cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    auto sameAsWhole = [&](const std::string& what) {
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what;
+    };
     std::shared_ptr<Shape> added;
     const std::vector<std::pair<std::string, std::function<void()>>> changes = {
         {"dot moved", [&] { dot->setX(dot->x() + 3.25); }},
         {"text changed", [&] { text->setText("12345"); }},
         {"picture changed in place", [&] { pic->fillRect(Rectangle(0, 0, 6, 6), 0xFFFFFFFF); }},
         {"mask moved", [&] { veil->setX(150); }},
+        {"mask let go", [&] { veiled->setMask(nullptr); }},
+        {"shape made a mask", [&] { veiled->setMask(patch); }},
         {"coloured", [&] { side->setColorTransform(ColorTransform(0.5, 1, 1, 1, 0, 40, 0)); }},
         {"reordered", [&] { side->setChildIndex(dot.get(), side->numChildren() - 1); }},
         {"hidden", [&] { bmp->setVisible(false); }},
@@ -242,10 +258,67 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
             for (const Rectangle& r : t.state_.damage) area += r.width * r.height;
             EXPECT_LT(area, 0.1 * 200 * 200) << "a small change repaints a small part";
         }
+        sameAsWhole(what + ", first frame");
         t.frame();  // what was first drawn directly at a new scale shows from its picture
-        Renderer::renderStage(*t.stage_, whole);
-        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what;
+        sameAsWhole(what);
     }
+    t.panel->setAlpha(1);
+    t.flip->play();
+    const std::vector<std::pair<std::string, std::function<void(int)>>> moving = {
+        {"a playing clip", [&](int) { t.flip->advanceTimeline(); }},
+        {"a counter", [&](int i) { text->setText(std::to_string(100 + 37 * i)); }},
+        {"a tween", [&](int i) { dot->setX(4 + 1.37 * i); }},
+        {"a pan", [&](int i) { side->setX(20 + (i % 2 ? 3 : -2) + 0.5 * i); }},
+        {"a zoom", [&](int i) { t.panel->setScaleX(0.8 + 0.05 * i), t.panel->setScaleY(0.8 + 0.05 * i); }},
+    };
+    for (const auto& [what, move] : moving) {
+        for (int i = 0; i < 6; ++i) {
+            move(i);
+            t.frame();
+            sameAsWhole(what + ", frame " + std::to_string(i));
+        }
+        t.frame();
+        sameAsWhole(what + ", settled");
+    }
+    cairo_surface_destroy(whole);
+}
+
+// Faults of drawing by damage that only show in some frames: a picture the budget let go is made
+// again at the object's present sub-pixel place (its old pixels must not stay beside the new ones
+// where the damage covers only part of it), and one picture shown by two bitmaps at two scales
+// keeps both copies, so a still screen repaints nothing.
+TEST(BitmapCachingTest, PicturesMadeAgainAndPicturesAtTwoScalesKeepFramesExact) {
+    PanelScene t;
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    for (int i = 0; i < 3; ++i) t.frame();
+    // The panel drifts by a fraction of a pixel: its picture, made at a whole pixel, is reused.
+    t.panel->setX(30.4);
+    t.frame();
+    // The budget lets the panel's picture go in a frame that does not show it...
+    BitmapCache::setBudget(1);
+    auto speck = t.stage_->add(std::make_shared<Shape>());
+    speck->graphics().beginFill(0xFFFFFF);
+    speck->graphics().drawRect(180, 180, 3, 3);
+    t.frame();
+    BitmapCache::setBudget(0);
+    ASSERT_FALSE(t.panel->bitmapCache()->valid);
+    // ...and a change over a corner of the panel makes it again, at its present phase.
+    speck->setX(-40);
+    speck->setY(-55);
+    t.frame();
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "no seam between old and new pictures";
+
+    auto shared = std::make_shared<BitmapData>(10, 10, true, 0xFF3949AB);
+    auto one = t.stage_->add(std::make_shared<Bitmap>(shared, true));
+    auto two = t.stage_->add(std::make_shared<Bitmap>(shared, true));
+    one->setScaleX(1.5), one->setScaleY(1.5), one->setY(170);
+    two->setScaleX(2.5), two->setScaleY(2.5), two->setX(40), two->setY(165);
+    for (int i = 0; i < 4; ++i) t.frame();
+    t.frame();
+    EXPECT_TRUE(t.state_.damage.empty()) << "a still screen repaints nothing";
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0);
     cairo_surface_destroy(whole);
 }
 

@@ -1,0 +1,312 @@
+#include "runtime/BitmapCache.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <tuple>
+#include <unordered_map>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace rt {
+
+namespace {
+
+// Everything kept, for the budget.
+std::vector<KeptPicture*>& kept() {
+    static auto* v = new std::vector<KeptPicture*>;  // never destroyed: entries with static storage may outlive it
+    return *v;
+}
+size_t gBudgetPixels = 0;                      // set by tests; 0: the renderer's
+size_t gWindowBudgetPixels = size_t(4) << 20;  // from the window's size
+uint64_t gFrame = 1;
+uint64_t gLastId = 0;
+
+std::unordered_map<uint64_t, const TiledPicture*>& living() {
+    static auto* m = new std::unordered_map<uint64_t, const TiledPicture*>;
+    return *m;
+}
+
+// A source pixel over a destination pixel, premultiplied, rounded as cairo's OVER rounds.
+inline uint32_t over(uint32_t s, uint32_t d) {
+    const uint32_t ia = 255 - (s >> 24);
+    uint32_t rb = (d & 0x00FF00FF) * ia + 0x00800080;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    rb += s & 0x00FF00FF;
+    rb |= 0x10000100 - ((rb >> 8) & 0x00FF00FF);
+    rb &= 0x00FF00FF;
+    uint32_t ag = ((d >> 8) & 0x00FF00FF) * ia + 0x00800080;
+    ag = ((ag + ((ag >> 8) & 0x00FF00FF)) >> 8) & 0x00FF00FF;
+    ag += (s >> 8) & 0x00FF00FF;
+    ag |= 0x10000100 - ((ag >> 8) & 0x00FF00FF);
+    ag &= 0x00FF00FF;
+    return rb | (ag << 8);
+}
+
+// Blends `n` source pixels over the destination, skipping transparent and copying opaque ones.
+void blendRun(const uint32_t* s, uint32_t* d, int n) {
+    int i = 0;
+#ifdef __SSE2__
+    // Four pixels at a time, with the same rounding: (t + 0x80) * 0x101 >> 16 is (t' + (t' >> 8)) >> 8.
+    const __m128i zero = _mm_setzero_si128(), alphaBits = _mm_set1_epi32(int(0xFF000000));
+    const __m128i half = _mm_set1_epi16(0x80), by101 = _mm_set1_epi16(0x0101), full = _mm_set1_epi16(0xFF);
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i a = _mm_and_si128(src, alphaBits);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, zero)) == 0xFFFF) continue;
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(a, alphaBits)) == 0xFFFF) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), src);
+            continue;
+        }
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i slo = _mm_unpacklo_epi8(src, zero), shi = _mm_unpackhi_epi8(src, zero);
+        const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
+        const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
+        const __m128i ialo = _mm_xor_si128(alo, full), iahi = _mm_xor_si128(ahi, full);
+        __m128i dlo = _mm_unpacklo_epi8(dst, zero), dhi = _mm_unpackhi_epi8(dst, zero);
+        dlo = _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(dlo, ialo), half), by101);
+        dhi = _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(dhi, iahi), half), by101);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_adds_epu8(src, _mm_packus_epi16(dlo, dhi)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const uint32_t p = s[i];
+        const uint32_t a = p >> 24;
+        if (a == 255) {
+            d[i] = p;
+        } else if (a != 0) {
+            d[i] = over(p, d[i]);
+        }
+    }
+}
+
+}  // namespace
+
+void TiledPicture::clear() {
+    if (id) living().erase(id);
+    id = 0;
+    if (surface) cairo_surface_destroy(surface);
+    surface = nullptr;
+    x = y = sx = sy = width = height = tilesX = tilesY = 0;
+    tiles.clear();
+    opaque = false;
+}
+
+void TiledPicture::map(cairo_surface_t* shared) {
+    clear();
+    if (!shared || cairo_image_surface_get_format(shared) != CAIRO_FORMAT_ARGB32) return;
+    cut(cairo_surface_reference(shared), false);
+}
+
+void TiledPicture::adopt(cairo_surface_t* drawn) {
+    clear();
+    if (drawn) cut(drawn, true);
+}
+
+void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
+    cairo_surface_flush(drawn);
+    const unsigned char* data = cairo_image_surface_get_data(drawn);
+    const int w = cairo_image_surface_get_width(drawn), h = cairo_image_surface_get_height(drawn);
+    const int stride = cairo_image_surface_get_stride(drawn);
+    auto row = [&](int y) { return reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride)); };
+    // The non-transparent bounds.
+    int x0 = w, y0 = h, x1 = 0, y1 = 0;
+    for (int y = 0; y < h; ++y) {
+        const uint32_t* r = row(y);
+        int first = 0;
+        while (first < w && (r[first] >> 24) == 0) ++first;
+        if (first == w) continue;
+        int last = w - 1;
+        while ((r[last] >> 24) == 0) --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last + 1);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (!data || x1 <= x0 || y1 <= y0) {
+        cairo_surface_destroy(drawn);
+        return;
+    }
+    if (!copy || (x0 == 0 && y0 == 0 && x1 == w && y1 == h)) {
+        surface = drawn;
+        sx = x0;
+        sy = y0;
+    } else {
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
+        unsigned char* out = cairo_image_surface_get_data(surface);
+        const int outStride = cairo_image_surface_get_stride(surface);
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(out + size_t(y - y0) * size_t(outStride), row(y) + x0, size_t(x1 - x0) * 4);
+        cairo_surface_mark_dirty(surface);
+        cairo_surface_destroy(drawn);
+    }
+    x = x0;
+    y = y0;
+    width = x1 - x0;
+    height = y1 - y0;
+    tilesX = (width + kTile - 1) / kTile;
+    tilesY = (height + kTile - 1) / kTile;
+    tiles.assign(size_t(tilesX) * size_t(tilesY), kEmpty);
+    id = ++gLastId;
+    living()[id] = this;
+    const int cutStride = cairo_image_surface_get_stride(surface);
+    const unsigned char* cut = cairo_image_surface_get_data(surface) + size_t(sy) * size_t(cutStride) + size_t(sx) * 4;
+    opaque = true;
+    for (int ty = 0; ty < tilesY; ++ty)
+        for (int tx = 0; tx < tilesX; ++tx) {
+            bool any = false, all = true;
+            const int xe = std::min(width, (tx + 1) * kTile), ye = std::min(height, (ty + 1) * kTile);
+            for (int py = ty * kTile; py < ye; ++py) {
+                const auto* r = reinterpret_cast<const uint32_t*>(cut + size_t(py) * size_t(cutStride));
+                for (int px = tx * kTile; px < xe; ++px) {
+                    const uint32_t a = r[px] >> 24;
+                    any |= a != 0;
+                    all &= a == 255;
+                }
+            }
+            const uint8_t k = all ? kOpaque : any ? kMixed : kEmpty;
+            tiles[size_t(ty) * size_t(tilesX) + size_t(tx)] = k;
+            opaque &= k == kOpaque;
+        }
+}
+
+void TiledPicture::composite(unsigned char* dst, int stride, int px, int py, int x0, int y0, int x1, int y1) const {
+    if (!surface) return;
+    x0 = std::max(x0, px);
+    y0 = std::max(y0, py);
+    x1 = std::min(x1, px + width);
+    y1 = std::min(y1, py + height);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int srcStride = cairo_image_surface_get_stride(surface);
+    const unsigned char* src = cairo_image_surface_get_data(surface) + size_t(sy) * size_t(srcStride) + size_t(sx) * 4;
+    for (int y = y0; y < y1; ++y) {
+        const int sy = y - py;
+        const uint8_t* kinds = tiles.data() + size_t(sy / kTile) * size_t(tilesX);
+        const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(sy) * size_t(srcStride)) - px;
+        auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(stride));
+        for (int x = x0; x < x1;) {
+            const int sx = x - px;
+            const int end = std::min(x1, px + (sx / kTile + 1) * kTile);
+            switch (kinds[sx / kTile]) {
+                case kEmpty:
+                    break;
+                case kOpaque:
+                    std::memcpy(d + x, s + x, size_t(end - x) * 4);
+                    break;
+                default:
+                    blendRun(s + x, d + x, end - x);
+                    break;
+            }
+            x = end;
+        }
+    }
+}
+
+const TiledPicture* TiledPicture::byId(uint64_t id) {
+    auto it = living().find(id);
+    return it == living().end() ? nullptr : it->second;
+}
+
+const std::vector<Rectangle>& TiledPicture::differences(const TiledPicture& a, const TiledPicture& b, int dx, int dy) {
+    using Key = std::tuple<uint64_t, uint64_t, int, int>;
+    static auto* kept = new std::map<Key, std::vector<Rectangle>>;
+    const Key key(a.id, b.id, dx, dy);
+    if (auto it = kept->find(key); it != kept->end()) return it->second;
+    if (kept->size() > 4096) kept->clear();
+    std::vector<Rectangle>& out = (*kept)[key];
+    // In b's cut coordinates: a's cut begins at (-dx, -dy). A pixel outside a cut is transparent.
+    auto pixel = [](const TiledPicture& p, int x, int y) -> uint32_t {
+        if (!p.surface || x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
+        const int stride = cairo_image_surface_get_stride(p.surface);
+        const unsigned char* row = cairo_image_surface_get_data(p.surface) + size_t(y + p.sy) * size_t(stride);
+        return reinterpret_cast<const uint32_t*>(row)[x + p.sx];
+    };
+    const int x0 = std::min(0, -dx), y0 = std::min(0, -dy);
+    const int x1 = std::max(b.width, a.width - dx), y1 = std::max(b.height, a.height - dy);
+    for (int top = y0; top < y1; top += kTile) {
+        int lo = x1, hi = x0;
+        const int bottom = std::min(y1, top + kTile);
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (pixel(a, x + dx, y + dy) != pixel(b, x, y)) {
+                    lo = std::min(lo, x);
+                    hi = std::max(hi, x + 1);
+                }
+        if (hi > lo) out.emplace_back(lo, top, hi - lo, bottom - top);
+    }
+    return out;
+}
+
+KeptPicture::KeptPicture() {
+    kept().push_back(this);
+}
+
+KeptPicture::~KeptPicture() {
+    std::erase(kept(), this);
+}
+
+size_t KeptPicture::totalPixels() {
+    size_t total = 0;
+    for (const KeptPicture* k : kept()) total += k->keptPixels();
+    return total;
+}
+
+size_t KeptPicture::budgetPixels() {
+    return gBudgetPixels ? gBudgetPixels : gWindowBudgetPixels;
+}
+
+void KeptPicture::setBudgetPixels(size_t pixels) {
+    gBudgetPixels = pixels;
+}
+
+void KeptPicture::setBudgetForWindow(size_t pixels) {
+    gWindowBudgetPixels = pixels;
+}
+
+uint64_t KeptPicture::frame() {
+    return gFrame;
+}
+
+void KeptPicture::setFrame(uint64_t frame) {
+    gFrame = frame;
+}
+
+void KeptPicture::keepInBudget(uint64_t frame) {
+    size_t total = totalPixels();
+    const size_t budget = budgetPixels();
+    if (total <= budget) return;
+    std::vector<KeptPicture*> old;
+    for (KeptPicture* k : kept())
+        if (k->keptPixels() && k->usedFrame < frame) old.push_back(k);
+    std::sort(old.begin(), old.end(),
+              [](const KeptPicture* a, const KeptPicture* b) { return a->usedFrame < b->usedFrame; });
+    for (KeptPicture* k : old) {
+        if (total <= budget) break;
+        total -= k->keptPixels();
+        k->release();
+    }
+}
+
+void BitmapCache::release() {
+    picture.clear();
+    valid = false;
+}
+
+size_t BitmapCache::totalBytes() {
+    size_t total = 0;
+    for (const KeptPicture* k : kept())
+        if (const auto* c = dynamic_cast<const BitmapCache*>(k)) total += c->picture.pixels() * 4;
+    return total;
+}
+
+size_t BitmapCache::budget() {
+    return KeptPicture::budgetPixels() * 4;
+}
+
+void BitmapCache::setBudget(size_t bytes) {
+    KeptPicture::setBudgetPixels(bytes ? std::max<size_t>(1, bytes / 4) : 0);
+}
+
+}  // namespace rt
