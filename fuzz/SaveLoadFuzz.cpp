@@ -28,6 +28,7 @@
 #include "runtime/Timers.h"
 #include "runtime/Value.h"
 #include "storage/BaseSharedObject.h"
+#include "support/SavedataReaders.h"
 
 extern "C" size_t LLVMFuzzerMutate(uint8_t* data, size_t size, size_t maxSize);
 
@@ -84,30 +85,8 @@ void inRange(double v, double lo, double hi) {
 void checkReaders(city::Savedata& sd) {
     inRange(sd.money(), 0, city::Savedata::NUMBER_MAX);
     inRange(sd.gem(), 0, city::Savedata::GEM_MAX);
-    for (double n : {sd.tapCount(),
-                     sd.fesCount(),
-                     sd.getArchiveTotalMoney(),
-                     sd.getArchiveMaxMoney(),
-                     sd.getArchiveMaxJinkou(),
-                     sd.getArchiveMaxZeishu(),
-                     sd.getArchiveMaxHyouka(),
-                     sd.getRecordMoney(),
-                     sd.getRecordJinkou(),
-                     sd.getRecordHyouban(),
-                     sd.getRecordIncomePerHuman(),
-                     sd.getFestaUseTimeStamp(),
-                     sd.getFestaCoolSkipUseTimeStamp(),
-                     sd.getRewardMovieTimeStampGEM(),
-                     sd.getLastLoginDay(),
-                     sd.airship1_lastTouchTime(),
-                     sd.airship2_lastTouchTime(),
-                     sd.houchiValue,
-                     sd.skipValue,
-                     sd.ADD_MONEY_PERSEC})
-        inRange(n, 0, std::numeric_limits<double>::max());
-    for (int n : {sd.getCmViewCount(), sd.getAirshipTapCount(1), sd.getAirshipTapCount(2), sd.getBuildCounts(1, 1),
-                  sd.getTotalLoginDays(), sd.getArchiveTapCount(), sd.getTESTCOUNT(), sd.getExpBaisokuMaxLv(),
-                  sd.getGotMissionRewardLv(0), sd.getGotMissionRewardLv(10)})
+    for (double n : testsupport::savedAmounts(sd)) inRange(n, 0, std::numeric_limits<double>::max());
+    for (int n : testsupport::savedCounts(sd))
         if (n < 0) fuzzsupport::fail();
     if (sd.getTapMissionLv() < 1 || sd.getPlayTimeSec() < 0) fuzzsupport::fail();
     if (sd.getBgmNo() < 1 || sd.getBgmNo() > 8) fuzzsupport::fail();

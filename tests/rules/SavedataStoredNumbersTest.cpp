@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rules/SavedataTestSupport.h"
+#include "support/SavedataReaders.h"
 
 using city::Savedata;
 using rt::Value;
@@ -200,33 +201,11 @@ protected:
         EXPECT_LE(sd.money(), Savedata::NUMBER_MAX);
         EXPECT_GE(sd.gem(), 0);
         EXPECT_LE(sd.gem(), Savedata::GEM_MAX);
-        for (double n : {sd.tapCount(),
-                         sd.fesCount(),
-                         sd.getArchiveTotalMoney(),
-                         sd.getArchiveMaxMoney(),
-                         sd.getArchiveMaxJinkou(),
-                         sd.getArchiveMaxZeishu(),
-                         sd.getArchiveMaxHyouka(),
-                         sd.getRecordMoney(),
-                         sd.getRecordJinkou(),
-                         sd.getRecordHyouban(),
-                         sd.getRecordIncomePerHuman(),
-                         sd.getFestaUseTimeStamp(),
-                         sd.getFestaCoolSkipUseTimeStamp(),
-                         sd.getRewardMovieTimeStampGEM(),
-                         sd.getLastLoginDay(),
-                         sd.airship1_lastTouchTime(),
-                         sd.airship2_lastTouchTime(),
-                         sd.houchiValue,
-                         sd.skipValue,
-                         sd.ADD_MONEY_PERSEC}) {
+        for (double n : testsupport::savedAmounts(sd)) {
             EXPECT_TRUE(std::isfinite(n));
             EXPECT_GE(n, 0);
         }
-        for (int n : {sd.getCmViewCount(), sd.getAirshipTapCount(1), sd.getAirshipTapCount(2), sd.getBuildCounts(1, 1),
-                      sd.getTotalLoginDays(), sd.getArchiveTapCount(), sd.getTESTCOUNT(), sd.getExpBaisokuMaxLv(),
-                      sd.getGotMissionRewardLv(0), sd.getGotMissionRewardLv(10)})
-            EXPECT_GE(n, 0);
+        for (int n : testsupport::savedCounts(sd)) EXPECT_GE(n, 0);
         EXPECT_GE(sd.getTapMissionLv(), 1);
         EXPECT_GE(sd.getPlayTimeSec(), 0);
         EXPECT_GE(sd.getBgmNo(), 1);
