@@ -332,8 +332,10 @@ void KeptPicture::setFrame(uint64_t frame) {
 }
 
 void KeptPicture::makeRoom(size_t pixels) {
+    // What the last frame painted is likely painted again in this one: letting it go would make it
+    // again before the frame ends. It is let go, if need be, once the frame has drawn.
     const size_t budget = budgetPixels();
-    letGo(gFrame, budget > pixels ? budget - pixels : 0);
+    if (gFrame > 1) letGo(gFrame - 1, budget > pixels ? budget - pixels : 0);
 }
 
 void KeptPicture::keepInBudget(uint64_t frame) {

@@ -87,9 +87,10 @@ public:
     static void setBudgetForWindow(size_t pixels);
     /// Lets go what was painted before `frame`, longest ago first, until the rest fits the budget.
     static void keepInBudget(uint64_t frame);
-    /// Before `pixels` more are made in the present frame: lets go what this frame has not painted,
-    /// longest ago first, until they fit beside the rest (a frame that makes many pictures, at a new
-    /// scale, stays within the budget while it draws, not only once it has drawn).
+    /// Before `pixels` more are made in the present frame: lets go what neither this frame nor the
+    /// last one painted, longest ago first, until they fit beside the rest (a frame that makes many
+    /// pictures, a pan bringing new parts into view, stays near the budget while it draws, not
+    /// only once it has drawn).
     static void makeRoom(size_t pixels);
     /// The renderer's present frame (what `usedFrame` counts in).
     static uint64_t frame();
