@@ -240,26 +240,26 @@ std::string CityRun::plainViewFault(int frameCount) {
     const rt::Rectangle area = fieldOnScreen();
     if (area.isEmpty()) return "the field is off screen";
     const int x0 = int(area.x), y0 = int(area.y), x1 = int(area.right()), y1 = int(area.bottom());
+    // A hash of the field's pixels: copies of them would count in the memory the benchmarks measure.
     auto snapshot = [&] {
         cairo_surface_t* s = surface();
         cairo_surface_flush(s);
         const unsigned char* d = cairo_image_surface_get_data(s);
         const int stride = cairo_image_surface_get_stride(s);
-        std::vector<uint32_t> px;
-        px.reserve(size_t(x1 - x0) * (y1 - y0));
+        uint64_t hash = 14695981039346656037ull;
         for (int y = y0; y < y1; ++y) {
             const auto* row = reinterpret_cast<const uint32_t*>(d + size_t(y) * stride);
-            px.insert(px.end(), row + x0, row + x1);
+            for (int x = x0; x < x1; ++x) hash = (hash ^ row[x]) * 1099511628211ull;
         }
-        return px;
+        return hash;
     };
     int still = 0;
-    std::vector<uint32_t> before = snapshot();
+    uint64_t before = snapshot();
     for (int i = 0; i < frameCount; ++i) {
         frame();
-        std::vector<uint32_t> after = snapshot();
+        const uint64_t after = snapshot();
         if (after == before) ++still;
-        before.swap(after);
+        before = after;
     }
     // The field's flags and chimneys move every frame or two.
     if (still * 2 > frameCount)

@@ -1,6 +1,7 @@
 #include "runtime/BitmapCache.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <tuple>
@@ -9,10 +10,21 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace rt {
 
 namespace {
+
+#ifdef __GLIBC__
+// Pictures come and go in blocks of hundreds of kilobytes to tens of megabytes. Left to itself the
+// allocator raises the size it maps blocks from the system at to that of the largest block freed,
+// and serves later pictures from its heap, which then keeps their memory after they are let go; a
+// fixed size keeps every large block mapped, so that its memory goes back when it is freed.
+[[maybe_unused]] const bool gLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
+#endif
 
 // Everything kept, for the budget.
 std::vector<KeptPicture*>& kept() {
@@ -82,7 +94,39 @@ void blendRun(const uint32_t* s, uint32_t* d, int n) {
     }
 }
 
+// The memory under a canvas's pixels, let go with the surface unless taken from it first.
+struct CanvasMemory {
+    unsigned char* data = nullptr;
+};
+const cairo_user_data_key_t kCanvasMemory{};
+
+void freeCanvasMemory(void* p) {
+    auto* m = static_cast<CanvasMemory*>(p);
+    std::free(m->data);
+    delete m;
+}
+
+// An ARGB32 surface over `data` (`stride` bytes a row), which it frees when destroyed.
+cairo_surface_t* surfaceOwning(unsigned char* data, int width, int height, int stride) {
+    cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+        cairo_surface_set_user_data(s, &kCanvasMemory, new CanvasMemory{data}, freeCanvasMemory) !=
+            CAIRO_STATUS_SUCCESS) {
+        std::free(data);
+        cairo_surface_destroy(s);
+        return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    }
+    return s;
+}
+
 }  // namespace
+
+cairo_surface_t* TiledPicture::canvas(int width, int height) {
+    const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+    void* data = width > 0 && height > 0 && stride > 0 ? std::calloc(size_t(stride) * size_t(height), 1) : nullptr;
+    if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    return surfaceOwning(static_cast<unsigned char*>(data), width, height, stride);
+}
 
 void TiledPicture::clear() {
     if (id) living().erase(id);
@@ -133,6 +177,20 @@ void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
         surface = drawn;
         sx = x0;
         sy = y0;
+    } else if (auto* memory = static_cast<CanvasMemory*>(cairo_surface_get_user_data(drawn, &kCanvasMemory))) {
+        // Rows moved to the front of the canvas's own memory (no row is overwritten before it is
+        // read), which is then cut to their size.
+        const int outStride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, x1 - x0);
+        unsigned char* base = memory->data;
+        for (int y = y0; y < y1; ++y)
+            std::memmove(base + size_t(y - y0) * size_t(outStride), row(y) + x0, size_t(x1 - x0) * 4);
+        memory->data = nullptr;
+        cairo_surface_destroy(drawn);
+        const size_t bytes = size_t(outStride) * size_t(y1 - y0);
+        auto* kept = static_cast<unsigned char*>(std::realloc(base, bytes));
+        surface = surfaceOwning(kept ? kept : base, x1 - x0, y1 - y0, outStride);
+        sx = 0;
+        sy = 0;
     } else {
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, x1 - x0, y1 - y0);
         unsigned char* out = cairo_image_surface_get_data(surface);
@@ -273,9 +331,19 @@ void KeptPicture::setFrame(uint64_t frame) {
     gFrame = frame;
 }
 
-void KeptPicture::keepInBudget(uint64_t frame) {
-    size_t total = totalPixels();
+void KeptPicture::makeRoom(size_t pixels) {
+    // What the last frame painted is likely painted again in this one: letting it go would make it
+    // again before the frame ends. It is let go, if need be, once the frame has drawn.
     const size_t budget = budgetPixels();
+    if (gFrame > 1) letGo(gFrame - 1, budget > pixels ? budget - pixels : 0);
+}
+
+void KeptPicture::keepInBudget(uint64_t frame) {
+    letGo(frame, budgetPixels());
+}
+
+void KeptPicture::letGo(uint64_t frame, size_t budget) {
+    size_t total = totalPixels();
     if (total <= budget) return;
     std::vector<KeptPicture*> old;
     for (KeptPicture* k : kept())

@@ -41,6 +41,9 @@ public:
     /// Takes `drawn` (an ARGB32 image surface whose origin is the picture's), cuts it to its
     /// non-transparent pixels and maps its tiles.
     void adopt(cairo_surface_t* drawn);
+    /// A blank ARGB32 surface to draw a picture on for `adopt`, which cuts it in its own memory
+    /// (no second surface for the cut beside the drawn one).
+    static cairo_surface_t* canvas(int width, int height);
     /// Maps the tiles of `shared` (an ARGB32 image surface another owner keeps) without copying it;
     /// only a reference is held.
     void map(cairo_surface_t* shared);
@@ -84,9 +87,18 @@ public:
     static void setBudgetForWindow(size_t pixels);
     /// Lets go what was painted before `frame`, longest ago first, until the rest fits the budget.
     static void keepInBudget(uint64_t frame);
+    /// Before `pixels` more are made in the present frame: lets go what neither this frame nor the
+    /// last one painted, longest ago first, until they fit beside the rest (a frame that makes many
+    /// pictures, a pan bringing new parts into view, stays near the budget while it draws, not
+    /// only once it has drawn).
+    static void makeRoom(size_t pixels);
     /// The renderer's present frame (what `usedFrame` counts in).
     static uint64_t frame();
     static void setFrame(uint64_t frame);
+
+private:
+    // Lets go what was painted before `frame`, longest ago first, until the rest is within `budget`.
+    static void letGo(uint64_t frame, size_t budget);
 };
 
 /// The renderer's picture of a `cacheAsBitmap` subtree: drawn with the linear part of its device

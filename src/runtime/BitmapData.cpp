@@ -23,6 +23,9 @@ namespace {
 constexpr int kMaxSide = 16384;
 // Scales kept at once for one picture (two bitmaps showing it at two scales keep both).
 constexpr size_t kMaxScales = 4;
+// A large picture shown reduced by less than half is drawn from itself, resampled where it is
+// painted: a copy would hold nearly as many pixels again.
+constexpr double kLargeSource = 1 << 20;
 
 uint64_t gPictureSerial = 1;
 size_t gScaledPixels = 0;  // held by every scaled copy
@@ -136,6 +139,7 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
     // One pixel of margin on each side keeps the filter's soft edge.
     const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
+    if (sx <= 1 && sy <= 1 && sx > 0.5 && sy > 0.5 && double(width_) * double(height_) > kLargeSource) return nullptr;
     const uint64_t frame = KeptPicture::frame();
     std::erase_if(scaled_, [this](const std::unique_ptr<Scaled>& e) { return e->version != version_; });
     Scaled* s = nullptr;
@@ -170,7 +174,9 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
         return nullptr;
     }
     s->pending = false;  // seen in two frames: make the copy now
-    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(w), int(h));
+    s->usedFrame = frame;
+    KeptPicture::makeRoom(size_t(w) * size_t(h));
+    cairo_surface_t* copy = TiledPicture::canvas(int(w), int(h));
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         dropScaled(s);

@@ -444,7 +444,9 @@ struct Pass {
         c.picture.clear();
         c.pictures.clear();
         if (w > 0 && h > 0) {
-            cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+            c.usedFrame = gFrame;
+            KeptPicture::makeRoom(size_t(w) * size_t(h));
+            cairo_surface_t* s = TiledPicture::canvas(w, h);
             cairo_t* ccr = cairo_create(s);
             const Matrix shift(1, 0, 0, 1, -(ix + ox), -(iy + oy));
             Pass sub{ccr, Matrix::multiply(globalToDevice, shift), quality, deviceScale, Rectangle(0, 0, w, h)};

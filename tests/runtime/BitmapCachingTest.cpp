@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -323,3 +324,56 @@ TEST(BitmapCachingTest, PicturesMadeAgainAndPicturesAtTwoScalesKeepFramesExact) 
 }
 
 }  // namespace
+
+namespace {
+
+// A square that notes the most pixels the caches held while it was drawn.
+struct BudgetProbe : Shape {
+    static inline size_t most = 0;
+    BudgetProbe() {
+        graphics().beginFill(0x26A69A);
+        graphics().drawRect(0, 0, 60, 60);
+        graphics().endFill();
+    }
+    void renderSelf(cairo_t* cr, const RenderContext& ctx) override {
+        most = std::max(most, KeptPicture::totalPixels());
+        Shape::renderSelf(cr, ctx);
+    }
+};
+
+}  // namespace
+
+// A frame that makes many pictures (a new part of the field comes into view, a new scale) lets go
+// of pictures earlier frames painted before it makes more, not only after it has drawn; its frames
+// stay equal to whole redraws.
+TEST(BitmapCachingTest, AFrameMakingManyPicturesStaysWithinTheBudget) {
+    PanelScene t;
+    t.panel->setVisible(false);
+    std::vector<std::shared_ptr<Sprite>> panels;
+    for (int i = 0; i < 8; ++i) {
+        auto p = t.stage_->add(std::make_shared<Sprite>());
+        p->graphics().beginFill(0x5E35B1 + i * 0x10);
+        p->graphics().drawRect(0, 0, 90, 90);
+        p->graphics().endFill();
+        p->add(std::make_shared<BudgetProbe>())->setX(10);
+        p->setX(10 + (i % 2) * 100);
+        p->setY(10 + (i % 4) / 2 * 100);
+        p->setCacheAsBitmap(true);
+        p->setVisible(i < 4);
+        panels.push_back(p);
+    }
+    const size_t budget = 4 * 94 * 94 + 2000;  // the four panels in view, about 92 x 92 pixels each
+    KeptPicture::setBudgetPixels(budget);
+    for (int i = 0; i < 4; ++i) t.frame();
+    ASSERT_GE(KeptPicture::totalPixels(), 4 * 90 * 90u) << "the four panels are kept";
+    for (int i = 0; i < 8; ++i) panels[size_t(i)]->setVisible(i >= 4);
+    BudgetProbe::most = 0;
+    for (int i = 0; i < 4; ++i) t.frame();
+    EXPECT_LE(BudgetProbe::most, budget);
+    EXPECT_LE(KeptPicture::totalPixels(), budget);
+    KeptPicture::setBudgetPixels(0);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0);
+    cairo_surface_destroy(whole);
+}
