@@ -312,9 +312,17 @@ struct Pass {
         }
     }
 
+    // A transform cairo can draw with: finite, invertible and within a scale no screen shows
+    // (beyond it cairo's context falls into an error state, drawing nothing more and leaking).
+    static bool drawable(const Matrix& m) {
+        constexpr double kScale = 1e4, kShift = 1e9;
+        return std::fabs(m.a) <= kScale && std::fabs(m.b) <= kScale && std::fabs(m.c) <= kScale &&
+               std::fabs(m.d) <= kScale && std::fabs(m.tx) <= kShift && std::fabs(m.ty) <= kShift && m.invertible();
+    }
+
     void drawContent(DisplayObject& o, const Matrix& m, double alpha, const ColorTransform& ct) {
         const Rectangle sb = o.selfBounds();
-        if (sb.isEmpty() || m.transformRect(sb).intersects(clip)) {
+        if ((sb.isEmpty() || m.transformRect(sb).intersects(clip)) && drawable(m)) {
             const cairo_matrix_t cm = m.toCairo();
             cairo_set_matrix(cr, &cm);
             RenderContext ctx;
