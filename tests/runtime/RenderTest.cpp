@@ -17,6 +17,7 @@
 #include "runtime/Shape.h"
 #include "runtime/Sprite.h"
 #include "runtime/Stage.h"
+#include "runtime/TextField.h"
 #include "support/TestScene.h"
 
 using namespace rt;
@@ -155,6 +156,41 @@ TEST_F(RenderTest, CachedSubtreesFarBeyondAnyPictureAreDrawnDirectly) {
     stage_->add(rect(300, 400, 40, 40, 0x00FF00));
     for (int frame = 0; frame < 3; ++frame) render();  // the second frame makes the pictures
     EXPECT_EQ(px(320, 420), 0x00FF00u);
+}
+
+// Objects under transforms no screen shows (scaled a million times and far beyond, flattened to a
+// line, seen through alpha) draw
+// nothing, and everything drawn after them still draws (cairo keeps no error state from them).
+TEST_F(RenderTest, ObjectsUnderTransformsNoScreenShowsLeaveTheRestDrawn) {
+    struct Case {
+        const char* name;
+        bool text;
+        double scaleX, scaleY;
+    } cases[] = {{"enlarged text", true, 1e6, 1e6},
+                 {"flattened text", true, 1, 0},
+                 {"huge text", true, 1e13, 1e13},
+                 {"huge flat", true, 1e13, 1e-13},
+                 {"enlarged shape", false, 1e7, 1e7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage_->removeChildren();
+        std::shared_ptr<DisplayObject> odd;
+        if (c.text) {
+            auto t = std::make_shared<TextField>();
+            t->setText("文字 text");
+            odd = t;
+        } else {
+            odd = rect(0, 0, 10, 10, 0xFF0000);
+        }
+        odd->setScaleX(c.scaleX);
+        odd->setScaleY(c.scaleY);
+        odd->setX(-3e5);
+        odd->setAlpha(0.5);
+        stage_->add(odd);
+        stage_->add(rect(300, 400, 40, 40, 0x00FF00));
+        render();
+        EXPECT_EQ(px(320, 420), 0x00FF00u);
+    }
 }
 
 TEST(HeadlessProgramTest, ScriptedTapAndScreenshotOfTheTestScene) {
