@@ -159,8 +159,8 @@ TEST_F(RenderTest, CachedSubtreesFarBeyondAnyPictureAreDrawnDirectly) {
 }
 
 // Objects under transforms no screen shows (scaled a million times and far beyond, flattened to a
-// line, seen through alpha) draw
-// nothing, and everything drawn after them still draws (cairo keeps no error state from them).
+// line, seen through alpha) draw nothing, and everything drawn after them still draws (cairo keeps
+// no error state from them).
 TEST_F(RenderTest, ObjectsUnderTransformsNoScreenShowsLeaveTheRestDrawn) {
     struct Case {
         const char* name;
