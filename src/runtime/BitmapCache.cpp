@@ -31,8 +31,10 @@ std::vector<KeptPicture*>& kept() {
     static auto* v = new std::vector<KeptPicture*>;  // never destroyed: entries with static storage may outlive it
     return *v;
 }
-size_t gBudgetPixels = 0;                      // set by tests; 0: the renderer's
-size_t gWindowBudgetPixels = size_t(4) << 20;  // from the window's size
+// The budget of kept pictures, in pixels: the same on every screen, as memory is (a larger screen
+// shows fewer of the same pictures, each of more pixels).
+constexpr size_t kBudgetPixels = size_t(12) << 20;
+size_t gBudgetPixels = 0;  // set by tests; 0: kBudgetPixels
 uint64_t gFrame = 1;
 uint64_t gLastId = 0;
 
@@ -312,15 +314,11 @@ size_t KeptPicture::totalPixels() {
 }
 
 size_t KeptPicture::budgetPixels() {
-    return gBudgetPixels ? gBudgetPixels : gWindowBudgetPixels;
+    return gBudgetPixels ? gBudgetPixels : kBudgetPixels;
 }
 
 void KeptPicture::setBudgetPixels(size_t pixels) {
     gBudgetPixels = pixels;
-}
-
-void KeptPicture::setBudgetForWindow(size_t pixels) {
-    gWindowBudgetPixels = pixels;
 }
 
 uint64_t KeptPicture::frame() {
@@ -367,10 +365,6 @@ size_t BitmapCache::totalBytes() {
     for (const KeptPicture* k : kept())
         if (const auto* c = dynamic_cast<const BitmapCache*>(k)) total += c->picture.pixels() * 4;
     return total;
-}
-
-size_t BitmapCache::budget() {
-    return KeptPicture::budgetPixels() * 4;
 }
 
 void BitmapCache::setBudget(size_t bytes) {

@@ -80,11 +80,9 @@ public:
 
     /// Pixels held by everything kept.
     static size_t totalPixels();
-    /// The budget, in pixels (set from the window's size by the renderer, or by tests; 0: the renderer's).
+    /// The budget, in pixels: the same on every screen unless tests set one (0 restores it).
     static size_t budgetPixels();
     static void setBudgetPixels(size_t pixels);
-    /// The renderer sets the budget for its window's size (used unless tests set one).
-    static void setBudgetForWindow(size_t pixels);
     /// Lets go what was painted before `frame`, longest ago first, until the rest fits the budget.
     static void keepInBudget(uint64_t frame);
     /// Before `pixels` more are made in the present frame: lets go what neither this frame nor the
@@ -132,8 +130,7 @@ struct BitmapCache : KeptPicture {
 
     /// Bytes held by all cached subtree pictures (diagnostics and tests).
     static size_t totalBytes();
-    /// The caches' budget, in bytes of pixels (4 a pixel); 0 gives the budget back to the renderer.
-    static size_t budget();
+    /// Sets the budget in bytes of pixels (4 a pixel); 0 restores the usual one.
     static void setBudget(size_t bytes);
 };
 

@@ -157,26 +157,26 @@ std::shared_ptr<MovieClip> ClipLibrary::create(const std::string& name) const {
 
 std::shared_ptr<BitmapData> ClipLibrary::bitmap(const std::string& name) const {
     if (auto it = pictures_.find(name); it != pictures_.end()) return it->second;
-    auto spec = bitmaps_.find(name);
-    if (spec == bitmaps_.end()) {
+    auto asset = bitmaps_.find(name);
+    if (asset == bitmaps_.end()) {
         logError("ClipLibrary: no bitmap \"" + name + "\"");
         return nullptr;
     }
     std::shared_ptr<BitmapData> picture;
-    if (!spec->second.file.empty()) {
-        const std::string path = folder_ + "/" + spec->second.file;
+    if (!asset->second.file.empty()) {
+        const std::string path = folder_ + "/" + asset->second.file;
         picture = BitmapData::fromPng(path);
         if (!picture) logError("ClipLibrary: bitmap \"" + name + "\": cannot read " + path);
     } else {
-        picture = std::make_shared<BitmapData>(spec->second.width, spec->second.height, true, 0);
+        picture = std::make_shared<BitmapData>(asset->second.width, asset->second.height, true, 0);
         auto shape = std::make_shared<Shape>();
-        for (const auto& s : spec->second.shapes) s.drawInto(shape->graphics());
+        for (const auto& s : asset->second.shapes) s.drawInto(shape->graphics());
         picture->draw(*shape, {}, {}, true);
-        if (!spec->second.symbol.empty()) {
-            if (hasSymbol(spec->second.symbol))
-                picture->draw(*create(spec->second.symbol), {}, {}, true);
+        if (!asset->second.symbol.empty()) {
+            if (hasSymbol(asset->second.symbol))
+                picture->draw(*create(asset->second.symbol), {}, {}, true);
             else
-                logError("ClipLibrary: bitmap \"" + name + "\": no symbol \"" + spec->second.symbol + "\"");
+                logError("ClipLibrary: bitmap \"" + name + "\": no symbol \"" + asset->second.symbol + "\"");
         }
     }
     if (picture) pictures_[name] = picture;
@@ -199,18 +199,18 @@ std::shared_ptr<DisplayObject> ClipLibrary::createElement(const ClipSymbol::Laye
             element = std::make_shared<Bitmap>(bitmap(layer.ref), true);
             break;
         case ClipSymbol::Kind::Text: {
-            const auto& spec = layer.text;
+            const auto& text = layer.text;
             auto field = std::make_shared<TextField>();
-            field->setDefaultTextFormat(spec.format);
-            field->setSize(spec.width, spec.height);
-            field->setMultiline(spec.multiline);
-            field->setWordWrap(spec.wordWrap);
-            if (spec.html)
-                field->setHtmlText(spec.content);
+            field->setDefaultTextFormat(text.format);
+            field->setSize(text.width, text.height);
+            field->setMultiline(text.multiline);
+            field->setWordWrap(text.wordWrap);
+            if (text.html)
+                field->setHtmlText(text.content);
             else
-                field->setText(spec.content);
-            field->setAutoSize(spec.autoSize);
-            field->setType(spec.type);
+                field->setText(text.content);
+            field->setAutoSize(text.autoSize);
+            field->setType(text.type);
             element = field;
             break;
         }

@@ -553,10 +553,6 @@ void beginFrame() {
     KeptPicture::setFrame(gFrame);
 }
 
-// The budget of kept pictures, in pixels: the same on every screen, as memory is (a larger screen
-// shows fewer of the same pictures, each of more pixels).
-constexpr size_t kBudgetPixels = size_t(12) << 20;
-
 // Paints the cells of the window: background colour, then the display list; `cull` skips subtrees
 // by the areas recorded for this frame.
 void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, std::vector<Rectangle>* grown) {
@@ -689,7 +685,6 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     state.damage.clear();
     if (!cells.close()) return false;
     beginFrame();
-    KeptPicture::setBudgetForWindow(kBudgetPixels);
     cairo_t* cr = cairo_create(target);
     std::vector<Rectangle> grown;
     paintStage(stage, cr, cells, true, &grown);

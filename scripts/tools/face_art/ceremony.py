@@ -48,11 +48,11 @@ def claps():
 def confetti(n=20, pieces=36):
     """Confetti falling over the whole stage (840 x 1160 about its centre), n images of one loop."""
     rnd = random.Random(7)
-    spec = [(rnd.uniform(-390, 390), rnd.uniform(0, 1), rnd.choice(CONFETTI), rnd.uniform(0, 360),
+    pieces = [(rnd.uniform(-390, 390), rnd.uniform(0, 1), rnd.choice(CONFETTI), rnd.uniform(0, 360),
              rnd.choice((0, 1)), rnd.uniform(0.6, 1.1)) for _ in range(pieces)]
     p = Picture("Face_Confetti", (-420, -600, 840, 1200), n=n)
     for i, t, f in p.images():
-        for x0, phase, col, spin, kind, size in spec:
+        for x0, phase, col, spin, kind, size in pieces:
             q = (t + phase) % 1.0
             x = x0 + 18 * math.sin(2 * math.pi * (q * 2 + phase))
             y = -580 + 1160 * q
