@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapCache.h"
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
 namespace rt {
@@ -246,6 +248,172 @@ struct DamageWalk {
         d.colour = o.colorTransform();
         d.valid = !b.isEmpty() || o.asContainer();
         if (whole && !covered) add(b);
+    }
+};
+
+// A frame in which one large subtree (a panned view) moved by whole device pixels, its linear part
+// and colours the same: its last pixels are moved by the offset inside the frame, and only what the
+// move cannot give is marked. That is the strips it uncovers and leaves, what changed inside it (its
+// descendants' records move with the pixels, so the damage walk compares them with their moved old
+// places), and the old (moved) and new areas of everything else drawn there, over it or under it.
+// What lies under it must then give each moved pixel the same colour as the pixel it came from: the
+// stage colour, or one unchanged opaque rectangle of one colour under both areas, with everything
+// drawn between that and the subtree marked as what is drawn over it. The ancestors must draw it
+// plainly (no colour change, alpha, mask, cached picture or drawing of their own under it).
+struct Scroll {
+    DisplayObject* moved = nullptr;
+    int dx = 0, dy = 0;
+    Rectangle oldArea;   // the subtree's area in the last frame
+    Rectangle from, to;  // the pixels moved and where they land, inside the window
+    // Whole subtrees drawn after the cover (or the stage colour) and not inside the moved one.
+    std::vector<DisplayObject*> others;
+
+    // The largest subtree (an eighth of the window at least) that moved by whole pixels only, found
+    // through the parts of the tree that changed without moving; none when the move cannot be used.
+    static Scroll find(Stage& stage, const Matrix& toWindow, uint64_t since, int w, int h) {
+        Scroll best;
+        double bestArea = double(w) * h / 8;
+        const Rectangle window(0, 0, w, h);
+        for (const auto& k : stage.children()) best.search(*k, toWindow, since, window, bestArea);
+        if (!best.moved || !best.prepare(stage, toWindow, since, window)) return {};
+        return best;
+    }
+
+    void search(DisplayObject& o, const Matrix& parentToDevice, uint64_t since, const Rectangle& window,
+                double& bestArea) {
+        const DisplayObject::Drawn& d = o.drawn();
+        if (drawsNothing(o) || !d.valid) return;
+        const Matrix m = Matrix::multiply(o.matrix(), parentToDevice);
+        if (d.toDevice == m) {
+            if (o.lastChange() <= since || o.mask() || o.cacheAsBitmap() || !o.colorTransform().isIdentity()) return;
+            if (DisplayObjectContainer* c = o.asContainer())
+                for (const auto& k : c->children()) search(*k, m, since, window, bestArea);
+            return;
+        }
+        const Matrix& was = d.toDevice;
+        const double ox = m.tx - was.tx, oy = m.ty - was.ty;
+        if (!(m.a == was.a && m.b == was.b && m.c == was.c && m.d == was.d) || o.mask() ||
+            !(d.colour == o.colorTransform()) || !(std::abs(ox) < window.width && std::abs(oy) < window.height) ||
+            ox != std::round(ox) || oy != std::round(oy) || was.tx + ox != m.tx || was.ty + oy != m.ty)
+            return;
+        const Rectangle shown = d.bounds.intersection(window);
+        if (shown.width * shown.height <= bestArea) return;
+        bestArea = shown.width * shown.height;
+        moved = &o, dx = int(ox), dy = int(oy), oldArea = d.bounds;
+    }
+
+    // An unchanged opaque rectangle of one colour whose inside covers `area`.
+    static bool covers(DisplayObject& x, const Matrix& parentToDevice, uint64_t since, const Rectangle& area) {
+        const auto* shape = dynamic_cast<const Shape*>(&x);
+        Rectangle r;
+        if (!shape || drawsNothing(x) || x.lastChange() > since || !x.colorTransform().isIdentity() || x.mask() ||
+            !shape->graphics().solidRect(r))
+            return false;
+        const Matrix m = Matrix::multiply(x.matrix(), parentToDevice);
+        if (!x.drawn().valid || !(x.drawn().toDevice == m) || m.b != 0 || m.c != 0) return false;
+        // Two pixels in from its edges: anti-aliasing, and a picture placed to the nearest pixel.
+        const Rectangle in = m.transformRect(r);
+        return in.x + 2 <= area.x && in.y + 2 <= area.y && in.right() - 2 >= area.right() &&
+               in.bottom() - 2 >= area.bottom();
+    }
+
+    bool prepare(Stage& stage, const Matrix& toWindow, uint64_t since, const Rectangle& window) {
+        to = Rectangle(oldArea.x + dx, oldArea.y + dy, oldArea.width, oldArea.height).intersection(window);
+        to = to.intersection(Rectangle(dx, dy, window.width, window.height));
+        if (to.isEmpty()) return false;
+        from = Rectangle(to.x - dx, to.y - dy, to.width, to.height);
+        const Rectangle both = from.unionRect(to);
+        bool covered = false;
+        for (DisplayObject* o = moved; o != &stage;) {
+            DisplayObjectContainer* parent = o->parent();
+            if (!parent) return false;
+            const auto& kids = parent->children();
+            const int at = parent->getChildIndex(o);
+            const Matrix parentToDevice = parent == &stage ? toWindow : parent->drawn().toDevice;
+            for (size_t i = size_t(at) + 1; i < kids.size(); ++i) others.push_back(kids[i].get());
+            for (int i = at - 1; i >= 0 && !covered; --i) {
+                if (covers(*kids[size_t(i)], parentToDevice, since, both))
+                    covered = true;
+                else
+                    others.push_back(kids[size_t(i)].get());
+            }
+            if (!covered && parent != &stage && !parent->selfBounds().isEmpty()) return false;
+            o = parent;
+        }
+        return true;
+    }
+
+    // Moves the pixels of `from` to `to`.
+    void movePixels(cairo_surface_t* target) const {
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        const int x0 = int(from.x), y0 = int(from.y), w = int(from.width), h = int(from.height);
+        for (int i = 0; i < h; ++i) {
+            const int row = dy > 0 ? h - 1 - i : i;  // rows not yet moved are read before written
+            std::memmove(data + size_t(y0 + row + dy) * stride + size_t(x0 + dx) * 4,
+                         data + size_t(y0 + row) * stride + size_t(x0) * 4, size_t(w) * 4);
+        }
+        cairo_surface_mark_dirty(target);
+    }
+
+    // The records of the moved subtree as if the last frame had drawn it at its new place.
+    void moveRecords(DisplayObject& o) const {
+        DisplayObject::Drawn& d = o.drawn();
+        if (d.valid) {
+            d.bounds.x += dx, d.bounds.y += dy;
+            d.toDevice.tx += dx, d.toDevice.ty += dy;
+        }
+        if (auto* bm = dynamic_cast<Bitmap*>(&o)) {
+            bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+        } else if (BitmapCache* c = o.bitmapCache().get()) {
+            c->shownX += dx, c->shownY += dy;
+        }
+        if (DisplayObjectContainer* c = o.asContainer())
+            for (const auto& k : c->children()) moveRecords(*k);
+    }
+
+    // Marks in `to` the areas `o`'s subtree recorded (moved by the offset, for the last frame),
+    // piece by piece down to what paints as one.
+    void markAreas(DamageCells& cells, DisplayObject& o, bool last) const {
+        const DisplayObject::Drawn& d = o.drawn();
+        if (!d.valid) return;
+        const DisplayObjectContainer* c = o.asContainer();
+        if (c && c->numChildren() > 0 && !o.cacheAsBitmap() && !o.mask() && o.selfBounds().isEmpty()) {
+            for (const auto& k : c->children()) markAreas(cells, *k, last);
+            return;
+        }
+        const Rectangle r =
+            last ? Rectangle(d.bounds.x + dx, d.bounds.y + dy, d.bounds.width, d.bounds.height) : d.bounds;
+        cells.add(r.intersection(to));
+    }
+
+    // Before the damage walk: what the last frame drew there besides the subtree, moved with it.
+    // Then moves the subtree's records.
+    void markLast(DamageCells& cells, const std::vector<Rectangle>& left) const {
+        for (DisplayObject* o : others) markAreas(cells, *o, true);
+        for (const Rectangle& r : left) cells.add(Rectangle(r.x + dx, r.y + dy, r.width, r.height).intersection(to));
+        moveRecords(*moved);
+    }
+
+    // After it: what this frame draws there besides the subtree, and the strips the move uncovered
+    // or left.
+    void markNow(DamageCells& cells, const Rectangle& window) const {
+        for (DisplayObject* o : others) markAreas(cells, *o, false);
+        for (const Rectangle& r : {oldArea.intersection(window), moved->drawn().bounds.intersection(window)})
+            for (const Rectangle& part : outside(r, to)) cells.add(part);
+    }
+
+    // `r` without `hole`: up to four rectangles.
+    static std::vector<Rectangle> outside(const Rectangle& r, const Rectangle& hole) {
+        const Rectangle in = r.intersection(hole);
+        if (in.isEmpty()) return {r};
+        std::vector<Rectangle> out;
+        if (in.y > r.y) out.emplace_back(r.x, r.y, r.width, in.y - r.y);
+        if (in.bottom() < r.bottom()) out.emplace_back(r.x, in.bottom(), r.width, r.bottom() - in.bottom());
+        if (in.x > r.x) out.emplace_back(r.x, in.y, in.x - r.x, in.height);
+        if (in.right() < r.right()) out.emplace_back(in.right(), in.y, r.right() - in.right(), in.height);
+        return out;
     }
 };
 
@@ -672,12 +840,16 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     DamageCells cells;
     cells.reset(w, h);
     DamageWalk walk{since, toWindow, whole ? nullptr : &cells, stage.quality()};
+    // A subtree moved by whole pixels (a pan): its last pixels are moved rather than repainted.
+    const Scroll scroll = whole ? Scroll() : Scroll::find(stage, toWindow, since, w, h);
     std::vector<Rectangle>& left = DisplayObject::leftDamage();
     if (!whole)
         for (const Rectangle& r : left) cells.add(r);
+    if (scroll.moved) scroll.markLast(cells, left);
     left.clear();
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) walk.visit(*kids[i], toWindow, whole);
+    if (scroll.moved) scroll.markNow(cells, Rectangle(0, 0, w, h));
     if (whole) cells.markAll();
     // Changes made while drawing (pictures made at a new scale) show in the next frame.
     state.stageSerial = DisplayObject::changeSerial();
@@ -687,7 +859,16 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     state.width = w;
     state.height = h;
     state.damage.clear();
-    if (!cells.close()) return false;
+    state.scrolled = scroll.to;
+    state.repaintedPixels = 0;
+    if (scroll.moved) scroll.movePixels(target);
+    if (!cells.close()) {
+        if (!scroll.moved) return false;
+        cells.add(scroll.to);
+        cells.close();
+        state.damage = cells.rectangles();
+        return true;
+    }
     beginFrame();
     KeptPicture::setBudgetForWindow(kBudgetPixels);
     cairo_t* cr = cairo_create(target);
@@ -708,6 +889,13 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     }
     cairo_destroy(cr);
     state.damage = cells.rectangles();
+    for (const Rectangle& r : state.damage) state.repaintedPixels += size_t(r.width * r.height);
+    // The moved pixels are shown as well.
+    if (scroll.moved) {
+        cells.add(scroll.to);
+        cells.close();
+        state.damage = cells.rectangles();
+    }
     KeptPicture::keepInBudget(gFrame);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
         /// The device rectangles the last painted frame drew, not overlapping (its damage cells, a
         /// row's run joined with the same run below; the whole surface for a full frame).
         std::vector<Rectangle> damage;
+        /// Where the last frame moved pixels of a panned subtree instead of repainting them (part of
+        /// `damage`; empty when it moved none).
+        Rectangle scrolled;
+        /// How many pixels the last frame repainted.
+        size_t repaintedPixels = 0;
     };
     /// Brings the window's picture up to date with the stage: nothing when nothing on the stage
     /// changed since the frame `state` records was drawn into the same surface, otherwise the
