@@ -393,13 +393,12 @@ struct Scroll {
         if (!d.valid) return;
         d.bounds.x += dx, d.bounds.y += dy;
         d.toDevice.tx += dx, d.toDevice.ty += dy;
-        if (auto* bm = dynamic_cast<Bitmap*>(&o)) {
-            bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
-        } else if (BitmapCache* c = o.bitmapCache().get()) {
-            c->shownX += dx, c->shownY += dy;
-        }
-        if (DisplayObjectContainer* c = o.asContainer())
+        if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
+        if (DisplayObjectContainer* c = o.asContainer()) {
             for (const auto& k : c->children()) moveRecords(*k);
+        } else if (auto* bm = dynamic_cast<Bitmap*>(&o); bm && bm->shownPicture()) {
+            bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+        }
     }
 
     // Marks in `to` the areas `o`'s subtree recorded (moved by the offset, for the last frame),

@@ -383,7 +383,7 @@ namespace {
 
 /// A view larger than a 200 x 200 window, with gaps between its pieces, panned over what lies
 /// under it (the stage colour, a solid backdrop with a cloud over it, a backdrop of two colours)
-/// under a bar whose text changes and a still badge.
+/// under a bar whose text changes, a still badge and an opaque panel with a text.
 struct PanScene {
     enum class Under { StageColour, SolidBackdrop, TwoColours, FadedParent };
     explicit PanScene(Under under) : stage(std::make_shared<Stage>()) {
@@ -438,6 +438,19 @@ struct PanScene {
         badge->graphics().drawRect(0, 0, 20, 12);
         badge->setX(30);
         badge->setY(49);
+        // An opaque panel over the view, in two halves with a gap that shows the view, and a text on
+        // it: the pixels under the halves stay, those in the gap move.
+        auto panel = stage->add(std::make_shared<Shape>());
+        panel->graphics().beginFill(0x5D4037);
+        panel->graphics().drawRoundRect(0, 0, 56, 44, 10);
+        panel->graphics().drawRoundRect(62, 0, 58, 44, 10);
+        panel->setX(40);
+        panel->setY(140);
+        note = stage->add(std::make_shared<TextField>());
+        note->setText("A");
+        note->setSize(60, 20);
+        note->setX(50);
+        note->setY(150);
         frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
         whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
     }
@@ -455,7 +468,7 @@ struct PanScene {
     std::shared_ptr<Sprite> layer, view;
     std::shared_ptr<Shape> cloud;
     std::shared_ptr<Bitmap> bitmap;
-    std::shared_ptr<TextField> label, count;
+    std::shared_ptr<TextField> label, count, note;
     cairo_surface_t* frame;
     cairo_surface_t* whole;
     Renderer::FrameState state;
@@ -484,13 +497,14 @@ TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
             t.view->setX(t.view->x() + dx);
             t.view->setY(t.view->y() + dy);
             if (i % 2) t.bitmap->setX(t.bitmap->x() + 1);               // a move inside the view
-            if (i % 3 == 1) t.count->setText(std::to_string(i * 111));  // a change over it
+            if (i % 3 == 1) t.count->setText(std::to_string(i * 111));  // changes over it
+            if (i % 2 == 0) t.note->setText(std::string(i + 1, 'B'));
             if (t.cloud && i % 2 == 0) t.cloud->setX(t.cloud->x() + 1.5);
             t.draw();
             const bool whole = dx == std::round(dx) && dy == std::round(dy);
             if (!t.state.scrolled.isEmpty()) ++scrolled;
             if (whole && under != Under::FadedParent && under != Under::TwoColours)
-                EXPECT_LT(t.state.repaintedPixels, 0.5 * 200 * 200) << name << ", pan " << i;
+                EXPECT_LT(t.state.repaintedPixels, 0.6 * 200 * 200) << name << ", pan " << i;
             EXPECT_EQ(t.againstWhole(), 0) << name << ", pan " << i;
         }
         EXPECT_EQ(scrolled > 0, under != Under::FadedParent) << name;
