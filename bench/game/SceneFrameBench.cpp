@@ -51,8 +51,8 @@ std::vector<uint32_t> pixelsOf(cairo_surface_t* s) {
 
 /// Runs the benchmark's iterations, each `step` (timed) then a look at what the player sees (not
 /// timed): the benchmark fails as soon as anything covers the field; counts "repainted_%", the share
-/// of the window the frame repainted, "scrolled_%", the share whose last pixels it moved instead (a
-/// pan), and "changed_%", the share of its pixels that changed.
+/// of the window the frame repainted, "scrolled_%", the share within which it moved the last pixels
+/// instead (a pan), and "changed_%", the share of its pixels that changed.
 template <class Step>
 void measure(benchmark::State& state, benchsupport::CityRun& run, Step step) {
     std::vector<uint32_t> before = pixelsOf(run.surface());
@@ -104,7 +104,8 @@ void BM_SceneFrame_EmptyField(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame_EmptyField)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 
-// The city while the camera pans: every frame moves the field, so nothing drawn can be reused as it stood.
+// The city while the camera pans: every frame moves the field by one pixel; its last pixels are moved
+// and what the move cannot give (the strip it uncovers, what lies over it, what changed) repainted.
 void BM_SceneFrame_CityPanned(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;
