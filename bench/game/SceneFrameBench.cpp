@@ -51,11 +51,12 @@ std::vector<uint32_t> pixelsOf(cairo_surface_t* s) {
 
 /// Runs the benchmark's iterations, each `step` (timed) then a look at what the player sees (not
 /// timed): the benchmark fails as soon as anything covers the field; counts "repainted_%", the share
-/// of the window the frame's damage repainted, and "changed_%", the share of its pixels that changed.
+/// of the window the frame repainted, "scrolled_%", the share within which it moved the last pixels
+/// instead (a pan), and "changed_%", the share of its pixels that changed.
 template <class Step>
 void measure(benchmark::State& state, benchsupport::CityRun& run, Step step) {
     std::vector<uint32_t> before = pixelsOf(run.surface());
-    double painted = 0, changed = 0;
+    double painted = 0, scrolled = 0, changed = 0;
     for (auto _ : state) {
         step();
         benchmark::ClobberMemory();
@@ -66,7 +67,8 @@ void measure(benchmark::State& state, benchsupport::CityRun& run, Step step) {
             state.SkipWithError(("measured frame covered: " + fault).c_str());
             break;
         }
-        for (const rt::Rectangle& r : run.drawn().damage) painted += r.width * r.height;
+        painted += double(run.drawn().repaintedPixels);
+        scrolled += run.drawn().scrolled.width * run.drawn().scrolled.height;
         std::vector<uint32_t> after = pixelsOf(run.surface());
         for (size_t i = 0; i < after.size(); ++i) changed += after[i] != before[i];
         before.swap(after);
@@ -75,6 +77,7 @@ void measure(benchmark::State& state, benchsupport::CityRun& run, Step step) {
     const double window = double(before.size()) * double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["repainted_%"] = 100 * painted / window;
     state.counters["changed_%"] = 100 * changed / window;
+    state.counters["scrolled_%"] = 100 * scrolled / window;
 }
 
 void BM_SceneFrame_City(benchmark::State& state) {
@@ -101,7 +104,8 @@ void BM_SceneFrame_EmptyField(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame_EmptyField)->ArgName("zoom%")->Arg(60)->Unit(benchmark::kMillisecond);
 
-// The city while the camera pans: every frame moves the field, so nothing drawn can be reused as it stood.
+// The city while the camera pans: every frame moves the field by one pixel; its last pixels are moved
+// and what the move cannot give (the strip it uncovers, what lies over it, what changed) repainted.
 void BM_SceneFrame_CityPanned(benchmark::State& state) {
     benchsupport::CityRun run(kFullCity, zoomOf(state));
     if (!inPlainView(state, run)) return;

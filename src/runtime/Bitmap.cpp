@@ -41,7 +41,8 @@ Placement placementFor(const cairo_matrix_t& m, cairo_filter_t filter, bool reus
 // The device pixel where a kept picture's cut begins; false far off any surface.
 bool pictureOrigin(const cairo_matrix_t& m, const Placement& pl, const TiledPicture& p, int& x, int& y) {
     const double margin = pl.unscaled ? 0 : 1;
-    const double px = std::round(m.x0) - margin + p.x, py = std::round(m.y0) - margin + p.y;
+    // Halves rounded up: the same place after a move by whole pixels.
+    const double px = std::floor(m.x0 + 0.5) - margin + p.x, py = std::floor(m.y0 + 0.5) - margin + p.y;
     if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return false;
     x = int(px);
     y = int(py);

@@ -215,6 +215,20 @@ void Graphics::appendPath(cairo_t* cr, const Shape& s) const {
     }
 }
 
+bool Graphics::solidRect(Rectangle& rect) const {
+    if (shapes_.size() != 1) return false;
+    const Shape& s = shapes_.front();
+    // A shape begins at the pen (a move, which fills nothing).
+    if (!s.fill || !(s.fillAlpha >= 1) || s.lineWidth >= 0 || s.cmds.empty() || s.cmds.back().op != Op::Rect)
+        return false;
+    for (size_t i = 0; i + 1 < s.cmds.size(); ++i)
+        if (s.cmds[i].op != Op::Move) return false;
+    const double* v = s.cmds.back().v;
+    if (!(std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]))) return false;
+    rect = Rectangle(std::min(v[0], v[0] + v[2]), std::min(v[1], v[1] + v[3]), std::abs(v[2]), std::abs(v[3]));
+    return !rect.isEmpty();
+}
+
 Rectangle Graphics::bounds(bool strokes) const {
     if (!boundsValid_) {
         cairo_t* cr = scratch();

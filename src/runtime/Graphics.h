@@ -50,6 +50,9 @@ public:
     bool empty() const { return shapes_.empty(); }
     /// Bounds in local space; with `strokes` the stroke widths are included.
     Rectangle bounds(bool strokes = true) const;
+    /// True when the drawing is one opaque filled rectangle without a stroke, given in `rect`
+    /// (local space): inside its edges every pixel shows the one colour.
+    bool solidRect(Rectangle& rect) const;
     /// Whether the local point lies inside a fill or on a stroke.
     bool hitTest(double x, double y) const;
     /// Paints into `cr` (its matrix maps local space), colours changed by `ct`, opacity scaled by `alpha`.

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/Bitmap.h"
 #include "runtime/BitmapCache.h"
 #include "runtime/BitmapData.h"
 #include "runtime/DisplayObject.h"
 #include "runtime/DisplayObjectContainer.h"
+#include "runtime/Shape.h"
 #include "runtime/Stage.h"
 
 namespace rt {
@@ -18,6 +20,12 @@ static int pixelIndex(double v, int lo, int hi) {
     if (!(v > lo)) return lo;
     if (!(v < hi)) return hi;
     return static_cast<int>(v);
+}
+
+// The whole pixel nearest `v`, halves rounded up: the same after a move by whole pixels (std::round
+// takes halves away from zero, so -2.5 and 0.5 would round apart), which moved pixels rely on.
+static double nearestPixel(double v) {
+    return std::floor(v + 0.5);
 }
 
 // The damage of a frame: the surface's kSize x kSize cells whose pixels are repainted. Cells do not
@@ -195,8 +203,8 @@ struct DamageWalk {
             wx = c->shownX, wy = c->shownY;
             now = c->picture.surface ? &c->picture : nullptr;
             if (now) {
-                const double px = std::round(m.tx - c->fx) + c->ox + now->x,
-                             py = std::round(m.ty - c->fy) + c->oy + now->y;
+                const double px = nearestPixel(m.tx - c->fx) + c->ox + now->x,
+                             py = nearestPixel(m.ty - c->fy) + c->oy + now->y;
                 if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return false;
                 x = int(px), y = int(py);
             }
@@ -246,6 +254,250 @@ struct DamageWalk {
         d.colour = o.colorTransform();
         d.valid = !b.isEmpty() || o.asContainer();
         if (whole && !covered) add(b);
+    }
+};
+
+// A frame in which one large subtree (a panned view) moved by whole device pixels, its linear part
+// and colours the same: its last pixels are moved by the offset inside the frame, and only what the
+// move cannot give is marked. That is the strips it uncovers and leaves, what changed inside it (its
+// descendants' records move with the pixels, so the damage walk compares them with their moved old
+// places), and the old (moved) and new areas of everything else drawn there, over it or under it.
+// What lies under it must then give each moved pixel the same colour as the pixel it came from: the
+// stage colour, or one unchanged opaque rectangle of one colour under both areas, with everything
+// drawn between that and the subtree marked as what is drawn over it. The ancestors must draw it
+// plainly (no colour change, alpha, mask, cached picture or drawing of their own under it).
+struct Scroll {
+    DisplayObject* moved = nullptr;
+    int dx = 0, dy = 0;
+    Rectangle oldArea;   // the subtree's area in the last frame
+    Rectangle from, to;  // the pixels moved and where they land, inside the window
+    uint64_t since = 0;
+    // Whole subtrees drawn over the moved one, and under it above the cover (or the stage colour).
+    std::vector<DisplayObject*> over, under;
+    DamageCells moves;          // the cells the move needs repainted
+    std::vector<uint8_t> kept;  // cells whose pixels stay as they are, by cell
+
+    // The largest subtree (an eighth of the window at least) that moved by whole pixels only, found
+    // through the parts of the tree that changed without moving; none when the move cannot be used.
+    static Scroll find(Stage& stage, const Matrix& toWindow, uint64_t since, int w, int h) {
+        Scroll best;
+        double bestArea = double(w) * h / 8;
+        const Rectangle window(0, 0, w, h);
+        for (const auto& k : stage.children()) best.search(*k, toWindow, since, window, bestArea);
+        best.since = since;
+        if (!best.moved || !best.prepare(stage, toWindow, since, window)) return {};
+        return best;
+    }
+
+    void search(DisplayObject& o, const Matrix& parentToDevice, uint64_t since, const Rectangle& window,
+                double& bestArea) {
+        const DisplayObject::Drawn& d = o.drawn();
+        if (drawsNothing(o) || !d.valid) return;
+        const Matrix m = Matrix::multiply(o.matrix(), parentToDevice);
+        if (d.toDevice == m) {
+            if (o.lastChange() <= since || o.mask() || o.cacheAsBitmap() || !o.colorTransform().isIdentity()) return;
+            if (DisplayObjectContainer* c = o.asContainer())
+                for (const auto& k : c->children()) search(*k, m, since, window, bestArea);
+            return;
+        }
+        const Matrix& was = d.toDevice;
+        const double ox = m.tx - was.tx, oy = m.ty - was.ty;
+        if (!(m.a == was.a && m.b == was.b && m.c == was.c && m.d == was.d) || o.mask() ||
+            !(d.colour == o.colorTransform()) || !(std::abs(ox) < window.width && std::abs(oy) < window.height) ||
+            ox != std::round(ox) || oy != std::round(oy) || was.tx + ox != m.tx || was.ty + oy != m.ty)
+            return;
+        const Rectangle shown = d.bounds.intersection(window);
+        if (shown.width * shown.height <= bestArea) return;
+        bestArea = shown.width * shown.height;
+        moved = &o, dx = int(ox), dy = int(oy), oldArea = d.bounds;
+    }
+
+    // An unchanged opaque rectangle of one colour whose inside covers `area`.
+    static bool covers(DisplayObject& x, const Matrix& parentToDevice, uint64_t since, const Rectangle& area) {
+        const auto* shape = dynamic_cast<const Shape*>(&x);
+        Rectangle r;
+        if (!shape || drawsNothing(x) || x.lastChange() > since || !x.colorTransform().isIdentity() || x.mask() ||
+            !shape->graphics().solidRect(r))
+            return false;
+        const Matrix m = Matrix::multiply(x.matrix(), parentToDevice);
+        if (!x.drawn().valid || !(x.drawn().toDevice == m) || m.b != 0 || m.c != 0) return false;
+        // Two pixels in from its edges: anti-aliasing, and a picture placed to the nearest pixel.
+        const Rectangle in = m.transformRect(r);
+        return in.x + 2 <= area.x && in.y + 2 <= area.y && in.right() - 2 >= area.right() &&
+               in.bottom() - 2 >= area.bottom();
+    }
+
+    bool prepare(Stage& stage, const Matrix& toWindow, uint64_t since, const Rectangle& window) {
+        to = Rectangle(oldArea.x + dx, oldArea.y + dy, oldArea.width, oldArea.height).intersection(window);
+        to = to.intersection(Rectangle(dx, dy, window.width, window.height));
+        if (to.isEmpty()) return false;
+        from = Rectangle(to.x - dx, to.y - dy, to.width, to.height);
+        const Rectangle both = from.unionRect(to);
+        bool covered = false;
+        for (DisplayObject* o = moved; o != &stage;) {
+            DisplayObjectContainer* parent = o->parent();
+            if (!parent) return false;
+            const auto& kids = parent->children();
+            const int at = parent->getChildIndex(o);
+            const Matrix parentToDevice = parent == &stage ? toWindow : parent->drawn().toDevice;
+            for (size_t i = size_t(at) + 1; i < kids.size(); ++i) over.push_back(kids[i].get());
+            for (int i = at - 1; i >= 0 && !covered; --i) {
+                if (covers(*kids[size_t(i)], parentToDevice, since, both))
+                    covered = true;
+                else
+                    under.push_back(kids[size_t(i)].get());
+            }
+            if (!covered && parent != &stage && !parent->selfBounds().isEmpty()) return false;
+            o = parent;
+        }
+        return true;
+    }
+
+    // Moves the pixels of `from` to `to`, but for the kept cells.
+    void movePixels(cairo_surface_t* target) const {
+        cairo_surface_flush(target);
+        unsigned char* data = cairo_image_surface_get_data(target);
+        const int stride = cairo_image_surface_get_stride(target);
+        const int x0 = int(to.x), x1 = int(to.right()), y0 = int(to.y), h = int(to.height);
+        constexpr int kSize = DamageCells::kSize;
+        std::vector<std::pair<int, int>> spans;
+        for (int i = 0; i < h; ++i) {
+            // Rows and spans are moved in the order that reads each source before it is written.
+            const int y = dy > 0 ? y0 + h - 1 - i : y0 + i;
+            if (i == 0 || (y + (dy > 0 ? 1 : 0)) % kSize == 0) {
+                spans.clear();
+                const uint8_t* row = kept.data() + size_t(y / kSize) * size_t(moves.cols);
+                for (int x = x0; x < x1;) {
+                    const int end = std::min(x1, (x / kSize + 1) * kSize);
+                    if (!row[x / kSize]) {
+                        if (!spans.empty() && spans.back().second == x)
+                            spans.back().second = end;
+                        else
+                            spans.emplace_back(x, end);
+                    }
+                    x = end;
+                }
+                if (dx > 0) std::reverse(spans.begin(), spans.end());
+            }
+            for (const auto& [a, b] : spans)
+                std::memmove(data + size_t(y) * stride + size_t(a) * 4,
+                             data + size_t(y - dy) * stride + size_t(a - dx) * 4, size_t(b - a) * 4);
+        }
+        cairo_surface_mark_dirty(target);
+    }
+
+    // The records of the moved subtree as if the last frame had drawn it at its new place. What the
+    // last frame did not draw keeps its records: when it shows again its whole area is marked.
+    void moveRecords(DisplayObject& o) const {
+        DisplayObject::Drawn& d = o.drawn();
+        if (!d.valid) return;
+        d.bounds.x += dx, d.bounds.y += dy;
+        d.toDevice.tx += dx, d.toDevice.ty += dy;
+        if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
+        if (DisplayObjectContainer* c = o.asContainer()) {
+            for (const auto& k : c->children()) moveRecords(*k);
+        } else if (auto* bm = dynamic_cast<Bitmap*>(&o); bm && bm->shownPicture()) {
+            bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+        }
+    }
+
+    // Marks in `to` the areas `o`'s subtree recorded (moved by the offset, for the last frame),
+    // piece by piece down to what paints as one.
+    void markAreas(DisplayObject& o, bool last) {
+        const DisplayObject::Drawn& d = o.drawn();
+        if (!d.valid) return;
+        const DisplayObjectContainer* c = o.asContainer();
+        if (c && c->numChildren() > 0 && !o.cacheAsBitmap() && !o.mask() && o.selfBounds().isEmpty()) {
+            for (const auto& k : c->children()) markAreas(*k, last);
+            return;
+        }
+        const Rectangle r =
+            last ? Rectangle(d.bounds.x + dx, d.bounds.y + dy, d.bounds.width, d.bounds.height) : d.bounds;
+        moves.add(r.intersection(to));
+    }
+
+    // Before the damage walk: what the last frame drew there besides the subtree, moved with it.
+    // Then moves the subtree's records.
+    void markLast(const std::vector<Rectangle>& left, int w, int h) {
+        moves.reset(w, h);
+        for (DisplayObject* o : over) markAreas(*o, true);
+        for (DisplayObject* o : under) markAreas(*o, true);
+        for (const Rectangle& r : left) moves.add(Rectangle(r.x + dx, r.y + dy, r.width, r.height).intersection(to));
+        moveRecords(*moved);
+    }
+
+    // After it: what this frame draws there besides the subtree, and the strips the move uncovered
+    // or left. Cells wholly under an unchanged opaque picture drawn over the subtree keep their
+    // pixels (nothing under it shows), so they are neither moved nor marked for the move.
+    void markNow(DamageCells& cells, const Rectangle& window, StageQuality quality) {
+        for (DisplayObject* o : over) markAreas(*o, false);
+        for (DisplayObject* o : under) markAreas(*o, false);
+        for (const Rectangle& r : {oldArea.intersection(window), moved->drawn().bounds.intersection(window)})
+            for (const Rectangle& part : outside(r, to)) moves.add(part);
+        kept.assign(moves.on.size(), 0);
+        for (DisplayObject* o : over) keepUnder(*o, quality);
+        for (size_t i = 0; i < moves.on.size(); ++i)
+            if (moves.on[i] && !kept[i]) cells.on[i] = 1;
+    }
+
+    // Notes the cells wholly under opaque tiles of a picture that `o` (drawn with no alpha, colour
+    // change or mask above it) showed in the last frame and shows again, at the same place.
+    void keepUnder(DisplayObject& o, StageQuality quality) {
+        const DisplayObject::Drawn& d = o.drawn();
+        if (!d.valid || o.mask()) return;
+        const ColorTransform& ct = o.colorTransform();
+        if (const DisplayObjectContainer* c = o.asContainer(); c && !o.cacheAsBitmap()) {
+            if (!ct.isIdentity()) return;
+            for (const auto& k : c->children()) keepUnder(*k, quality);
+            return;
+        }
+        const BitmapCache* c = o.bitmapCache().get();
+        if (!c || !c->valid || !c->picture.surface || c->shownId != c->picture.id || o.lastChange() > c->drawnSerial ||
+            o.lastChange() > since || c->quality != quality || ct.alphaMultiplier != 1 || ct.alphaOffset != 0)
+            return;
+        const Matrix& m = d.toDevice;
+        if (!(c->a == m.a && c->b == m.b && c->c == m.c && c->d == m.d)) return;
+        const TiledPicture& p = c->picture;
+        const double px = nearestPixel(m.tx - c->fx) + c->ox + p.x, py = nearestPixel(m.ty - c->fy) + c->oy + p.y;
+        if (px != c->shownX || py != c->shownY) return;
+        constexpr int kSize = DamageCells::kSize;
+        const int sx = c->shownX, sy = c->shownY;
+        for (int row = std::max(0, sy / kSize); row < moves.rows; ++row) {
+            const int y0 = row * kSize, y1 = std::min(moves.height, y0 + kSize);
+            if (y0 < sy) continue;
+            if (y1 > sy + p.height) break;
+            for (int col = std::max(0, sx / kSize); col < moves.cols; ++col) {
+                const int x0 = col * kSize, x1 = std::min(moves.width, x0 + kSize);
+                if (x0 < sx) continue;
+                if (x1 > sx + p.width) break;
+                bool opaque = true;
+                for (int ty = (y0 - sy) / kSize; opaque && ty <= (y1 - 1 - sy) / kSize; ++ty)
+                    for (int tx = (x0 - sx) / kSize; opaque && tx <= (x1 - 1 - sx) / kSize; ++tx)
+                        opaque = p.tiles[size_t(ty) * size_t(p.tilesX) + size_t(tx)] == TiledPicture::kOpaque;
+                if (opaque) kept[size_t(row) * size_t(moves.cols) + size_t(col)] = 1;
+            }
+        }
+    }
+
+    // Marks the moved pixels as shown.
+    void markShown(DamageCells& cells) const {
+        DamageCells all;
+        all.reset(cells.width, cells.height);
+        all.add(to);
+        for (size_t i = 0; i < all.on.size(); ++i)
+            if (all.on[i] && !kept[i]) cells.on[i] = 1;
+    }
+
+    // `r` without `hole`: up to four rectangles.
+    static std::vector<Rectangle> outside(const Rectangle& r, const Rectangle& hole) {
+        const Rectangle in = r.intersection(hole);
+        if (in.isEmpty()) return {r};
+        std::vector<Rectangle> out;
+        if (in.y > r.y) out.emplace_back(r.x, r.y, r.width, in.y - r.y);
+        if (in.bottom() < r.bottom()) out.emplace_back(r.x, in.bottom(), r.width, r.bottom() - in.bottom());
+        if (in.x > r.x) out.emplace_back(r.x, in.y, in.x - r.x, in.height);
+        if (in.right() < r.right()) out.emplace_back(in.right(), in.y, r.right() - in.right(), in.height);
+        return out;
     }
 };
 
@@ -404,7 +656,7 @@ struct Pass {
         const TiledPicture& p = c.picture;
         if (!p.surface) return true;
         if (!(std::fabs(m.tx) < 1e9 && std::fabs(m.ty) < 1e9)) return true;  // far off any surface
-        const int x = int(std::round(m.tx - c.fx)) + c.ox + p.x, y = int(std::round(m.ty - c.fy)) + c.oy + p.y;
+        const int x = int(nearestPixel(m.tx - c.fx)) + c.ox + p.x, y = int(nearestPixel(m.ty - c.fy)) + c.oy + p.y;
         if (!Rectangle(x, y, p.width, p.height).intersects(clip)) return true;
         paintPicture(cr, painter, p, x, y, paintAlpha);
         if (painter) c.shownId = p.id, c.shownX = x, c.shownY = y;
@@ -668,12 +920,16 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     DamageCells cells;
     cells.reset(w, h);
     DamageWalk walk{since, toWindow, whole ? nullptr : &cells, stage.quality()};
+    // A subtree moved by whole pixels (a pan): its last pixels are moved rather than repainted.
+    Scroll scroll = whole ? Scroll() : Scroll::find(stage, toWindow, since, w, h);
     std::vector<Rectangle>& left = DisplayObject::leftDamage();
     if (!whole)
         for (const Rectangle& r : left) cells.add(r);
+    if (scroll.moved) scroll.markLast(left, w, h);
     left.clear();
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) walk.visit(*kids[i], toWindow, whole);
+    if (scroll.moved) scroll.markNow(cells, Rectangle(0, 0, w, h), stage.quality());
     if (whole) cells.markAll();
     // Changes made while drawing (pictures made at a new scale) show in the next frame.
     state.stageSerial = DisplayObject::changeSerial();
@@ -683,7 +939,16 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     state.width = w;
     state.height = h;
     state.damage.clear();
-    if (!cells.close()) return false;
+    state.scrolled = scroll.to;
+    state.repaintedPixels = 0;
+    if (scroll.moved) scroll.movePixels(target);
+    if (!cells.close()) {
+        if (!scroll.moved) return false;
+        scroll.markShown(cells);
+        cells.close();
+        state.damage = cells.rectangles();
+        return true;
+    }
     beginFrame();
     cairo_t* cr = cairo_create(target);
     std::vector<Rectangle> grown;
@@ -703,6 +968,13 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     }
     cairo_destroy(cr);
     state.damage = cells.rectangles();
+    for (const Rectangle& r : state.damage) state.repaintedPixels += size_t(r.width * r.height);
+    // The moved pixels are shown as well.
+    if (scroll.moved) {
+        scroll.markShown(cells);
+        cells.close();
+        state.damage = cells.rectangles();
+    }
     KeptPicture::keepInBudget(gFrame);
     return true;
 }

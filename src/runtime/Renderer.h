@@ -1,6 +1,7 @@
 #pragma once
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,6 +32,8 @@ class Stage;
 /// smoothed bitmap scaled without rotation is painted from a copy resampled once per scale, placed
 /// to the nearest whole pixel. While a scale changes from frame to frame (a zoom), cached pictures
 /// made at the last scale are painted resampled; a scale shown in two frames running is drawn anew.
+/// A frame in which one large subtree only moved by whole pixels (a pan) moves its last pixels within
+/// the frame where that gives the same picture, and repaints only what the move cannot give.
 class Renderer {
 public:
     /// Paints the whole window: background colour everywhere, then the display list fitted by the
@@ -45,6 +48,11 @@ public:
         /// The device rectangles the last painted frame drew, not overlapping (its damage cells, a
         /// row's run joined with the same run below; the whole surface for a full frame).
         std::vector<Rectangle> damage;
+        /// The area within which the last frame moved the pixels of a panned subtree instead of
+        /// repainting them (empty when it moved none); the pixels it moved are part of `damage`.
+        Rectangle scrolled;
+        /// How many pixels the last frame repainted.
+        size_t repaintedPixels = 0;
     };
     /// Brings the window's picture up to date with the stage: nothing when nothing on the stage
     /// changed since the frame `state` records was drawn into the same surface, otherwise the

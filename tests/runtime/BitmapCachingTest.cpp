@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -376,4 +377,136 @@ TEST(BitmapCachingTest, AFrameMakingManyPicturesStaysWithinTheBudget) {
     Renderer::redrawStage(*t.stage_, whole);
     EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0);
     cairo_surface_destroy(whole);
+}
+
+namespace {
+
+/// A view larger than a 200 x 200 window, with gaps between its pieces, panned over what lies
+/// under it (the stage colour, a solid backdrop with a cloud over it, a backdrop of two colours)
+/// under a bar whose text changes, a still badge and an opaque panel with a text.
+struct PanScene {
+    enum class Under { StageColour, SolidBackdrop, TwoColours, FadedParent };
+    explicit PanScene(Under under) : stage(std::make_shared<Stage>()) {
+        stage->setScaleMode(StageScaleMode::NoScale);
+        stage->setWindowSize(200, 200);
+        stage->setColor(0x203040);
+        layer = stage->add(std::make_shared<Sprite>());
+        if (under == Under::SolidBackdrop || under == Under::TwoColours) {
+            auto back = layer->add(std::make_shared<Shape>());
+            back->graphics().beginFill(0x9ED8F0);
+            back->graphics().drawRect(-50, -50, 300, 300);
+            if (under == Under::TwoColours) {
+                back->graphics().beginFill(0x7CB342);
+                back->graphics().drawRect(-50, 100, 300, 150);
+            }
+            back->setCacheAsBitmap(true);
+            cloud = layer->add(std::make_shared<Shape>());
+            cloud->graphics().beginFill(0xFFFFFF, 0.8);
+            cloud->graphics().drawEllipse(0, 0, 60, 24);
+            cloud->setX(30);
+            cloud->setY(20);
+        }
+        if (under == Under::FadedParent) layer->setAlpha(0.6);
+        view = layer->add(std::make_shared<Sprite>());
+        for (int i = 0; i < 9; ++i) {
+            auto piece = view->add(std::make_shared<Shape>());
+            piece->graphics().beginFill(0xE53935 + 0x1530 * i);
+            piece->graphics().drawCircle(0, 0, 14 + i);
+            piece->setX(20 + 75 * (i % 3) + 0.3 * i);
+            piece->setY(25 + 70 * (i / 3) + 0.45 * i);
+        }
+        auto pic = std::make_shared<BitmapData>(20, 14, true, 0xC08E24AA);
+        bitmap = view->add(std::make_shared<Bitmap>(pic, true));
+        bitmap->setX(100.5);
+        bitmap->setY(120.25);
+        label = view->add(std::make_shared<TextField>());
+        label->setText("view");
+        label->setX(60);
+        label->setY(150);
+        view->setX(-20);
+        view->setY(-10);
+        auto bar = stage->add(std::make_shared<Sprite>());
+        bar->graphics().beginFill(0x37474F, 0.9);
+        bar->graphics().drawRect(0, 0, 200, 24);
+        count = bar->add(std::make_shared<TextField>());
+        count->setText("0");
+        count->setSize(80, 20);
+        // A still badge over the view whose left edge lies two pixels before a cell: pixels moved
+        // four to the right must not cover the columns it shows at its own place.
+        auto badge = stage->add(std::make_shared<Shape>());
+        badge->graphics().beginFill(0xFFC107, 0.7);
+        badge->graphics().drawRect(0, 0, 20, 12);
+        badge->setX(30);
+        badge->setY(49);
+        // An opaque panel over the view, in two halves with a gap that shows the view, and a text on
+        // it: the pixels under the halves stay, those in the gap move.
+        auto panel = stage->add(std::make_shared<Shape>());
+        panel->graphics().beginFill(0x5D4037);
+        panel->graphics().drawRoundRect(0, 0, 56, 44, 10);
+        panel->graphics().drawRoundRect(62, 0, 58, 44, 10);
+        panel->setX(40);
+        panel->setY(140);
+        note = stage->add(std::make_shared<TextField>());
+        note->setText("A");
+        note->setSize(60, 20);
+        note->setX(50);
+        note->setY(150);
+        frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+        whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    }
+    ~PanScene() {
+        cairo_surface_destroy(frame);
+        cairo_surface_destroy(whole);
+    }
+    void draw() { Renderer::renderStageIfChanged(*stage, frame, state); }
+    int againstWhole() {
+        Renderer::redrawStage(*stage, whole);
+        return compareImages(frame, whole).maxChannel;
+    }
+
+    std::shared_ptr<Stage> stage;
+    std::shared_ptr<Sprite> layer, view;
+    std::shared_ptr<Shape> cloud;
+    std::shared_ptr<Bitmap> bitmap;
+    std::shared_ptr<TextField> label, count, note;
+    cairo_surface_t* frame;
+    cairo_surface_t* whole;
+    Renderer::FrameState state;
+};
+
+}  // namespace
+
+// A view moved by whole pixels has its last pixels moved: over the stage colour or a solid backdrop
+// the frame repaints far less than the window, over anything else it repaints what it must; in a
+// faded parent (what lies under shows through everywhere) nothing is moved. Every frame equals the
+// whole redraw, with moves inside the view, a cloud drifting between the backdrop and the view, a
+// text changing over it, and pans by a fraction of a pixel between.
+TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
+    using Under = PanScene::Under;
+    const std::vector<std::pair<Under, const char*>> unders = {{Under::StageColour, "stage colour"},
+                                                               {Under::SolidBackdrop, "solid backdrop"},
+                                                               {Under::TwoColours, "two colours"},
+                                                               {Under::FadedParent, "faded parent"}};
+    const std::vector<std::pair<double, double>> pans = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {4, -3}, {0.5, 0}, {-6, 2}};
+    for (const auto& [under, name] : unders) {
+        PanScene t(under);
+        for (int i = 0; i < 3; ++i) t.draw();
+        int scrolled = 0;
+        for (size_t i = 0; i < pans.size(); ++i) {
+            const auto [dx, dy] = pans[i];
+            t.view->setX(t.view->x() + dx);
+            t.view->setY(t.view->y() + dy);
+            if (i % 2) t.bitmap->setX(t.bitmap->x() + 1);               // a move inside the view
+            if (i % 3 == 1) t.count->setText(std::to_string(i * 111));  // changes over it
+            if (i % 2 == 0) t.note->setText(std::string(i + 1, 'B'));
+            if (t.cloud && i % 2 == 0) t.cloud->setX(t.cloud->x() + 1.5);
+            t.draw();
+            const bool whole = dx == std::round(dx) && dy == std::round(dy);
+            if (!t.state.scrolled.isEmpty()) ++scrolled;
+            if (whole && under != Under::FadedParent && under != Under::TwoColours)
+                EXPECT_LT(t.state.repaintedPixels, 0.6 * 200 * 200) << name << ", pan " << i;
+            EXPECT_EQ(t.againstWhole(), 0) << name << ", pan " << i;
+        }
+        EXPECT_EQ(scrolled > 0, under != Under::FadedParent) << name;
+    }
 }
