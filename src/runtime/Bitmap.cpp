@@ -72,9 +72,11 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     // to the nearest whole pixel; at its own size it is copied as it is.
     const Placement pl = placementFor(m, filter, ctx.reusePictures);
     if (ctx.painter) shown_ = 0;
+    bool refused = false;
     if (pl.kept) {
         bool pending = false;
-        const TiledPicture* p = pl.unscaled ? data_->tiles() : data_->scaledCopy(m.xx, m.yy, filter, &pending);
+        const TiledPicture* p =
+            pl.unscaled ? data_->tiles() : data_->scaledCopy(m.xx, m.yy, filter, &pending, &refused);
         if (p) {
             int x = 0, y = 0;
             if (!pictureOrigin(m, pl, *p, x, y)) return;
@@ -89,10 +91,10 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);
     cairo_set_source(cr, p);
-    // Drawn without reused pictures, an enlarged picture of vector art is drawn from its vector
-    // drawing, as its kept copies are.
+    // Drawn without reused pictures, or with no room for its copy, an enlarged picture of vector art
+    // is drawn from its vector drawing, as its kept copies are.
     if (cairo_surface_t* drawing = data_->drawing();
-        drawing && !ctx.reusePictures && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1)
+        drawing && (!ctx.reusePictures || refused) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1)
         cairo_set_source_surface(cr, drawing, 0, 0);
     if (ctx.alpha >= 1) {
         cairo_paint(cr);

@@ -338,6 +338,11 @@ void KeptPicture::makeRoom(size_t pixels) {
     if (gFrame > 1) letGo(gFrame - 1, budget > pixels ? budget - pixels : 0);
 }
 
+bool KeptPicture::fits(size_t pixels) {
+    const size_t budget = budgetPixels();
+    return pixels <= budget / 4 && totalPixels() + pixels <= budget;
+}
+
 void KeptPicture::keepInBudget(uint64_t frame) {
     letGo(frame, budgetPixels());
 }

@@ -133,8 +133,10 @@ const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t fi
     return nullptr;
 }
 
-const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending) const {
+const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending,
+                                           bool* refused) const {
     if (pending) *pending = false;
+    if (refused) *refused = false;
     if (!surface_ || sx <= 0 || sy <= 0) return nullptr;
     // One pixel of margin on each side keeps the filter's soft edge.
     const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
@@ -173,9 +175,14 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
         if (pending) *pending = true;
         return nullptr;
     }
-    s->pending = false;  // seen in two frames: make the copy now
     s->usedFrame = frame;
     KeptPicture::makeRoom(size_t(w) * size_t(h));
+    if (!KeptPicture::fits(size_t(w) * size_t(h))) {
+        // Kept as asked for (without pixels), so that it is tried again when next drawn.
+        if (refused) *refused = true;
+        return nullptr;
+    }
+    s->pending = false;  // seen in two frames: make the copy now
     cairo_surface_t* copy = TiledPicture::canvas(int(w), int(h));
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);

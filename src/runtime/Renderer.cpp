@@ -454,6 +454,10 @@ struct Pass {
         if (w > 0 && h > 0) {
             c.usedFrame = gFrame;
             KeptPicture::makeRoom(size_t(w) * size_t(h));
+            if (!KeptPicture::fits(size_t(w) * size_t(h))) {
+                c.valid = false;
+                return false;
+            }
             cairo_surface_t* s = TiledPicture::canvas(w, h);
             cairo_t* ccr = cairo_create(s);
             const Matrix shift(1, 0, 0, 1, -(ix + ox), -(iy + oy));
