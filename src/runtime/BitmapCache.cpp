@@ -331,16 +331,20 @@ void KeptPicture::setFrame(uint64_t frame) {
     gFrame = frame;
 }
 
-void KeptPicture::makeRoom(size_t pixels) {
+bool KeptPicture::makeRoom(size_t pixels) {
     // What the last frame painted is likely painted again in this one: letting it go would make it
     // again before the frame ends. It is let go, if need be, once the frame has drawn.
     const size_t budget = budgetPixels();
-    if (gFrame > 1) letGo(gFrame - 1, budget > pixels ? budget - pixels : 0);
-}
-
-bool KeptPicture::fits(size_t pixels) {
-    const size_t budget = budgetPixels();
-    return pixels <= budget / 4 && totalPixels() + pixels <= budget;
+    if (pixels > budget / 4) return false;
+    size_t total = 0, spare = 0;
+    for (const KeptPicture* k : kept()) {
+        total += k->keptPixels();
+        if (k->usedFrame + 1 < gFrame) spare += k->keptPixels();
+    }
+    if (total + pixels <= budget) return true;
+    if (total - spare + pixels > budget) return false;  // letting go would only make others again
+    letGo(gFrame - 1, budget - pixels);
+    return true;
 }
 
 void KeptPicture::keepInBudget(uint64_t frame) {

@@ -176,8 +176,7 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
         return nullptr;
     }
     s->usedFrame = frame;
-    KeptPicture::makeRoom(size_t(w) * size_t(h));
-    if (!KeptPicture::fits(size_t(w) * size_t(h))) {
+    if (!KeptPicture::makeRoom(size_t(w) * size_t(h))) {
         // Kept as asked for (without pixels), so that it is tried again when next drawn.
         if (refused) *refused = true;
         return nullptr;

@@ -453,8 +453,7 @@ struct Pass {
         c.pictures.clear();
         if (w > 0 && h > 0) {
             c.usedFrame = gFrame;
-            KeptPicture::makeRoom(size_t(w) * size_t(h));
-            if (!KeptPicture::fits(size_t(w) * size_t(h))) {
+            if (!KeptPicture::makeRoom(size_t(w) * size_t(h))) {
                 c.valid = false;
                 return false;
             }
