@@ -432,6 +432,10 @@ TEST(BitmapCachingTest, PicturesBeyondTheBudgetAreDrawnDirectly) {
     big->setScaleX(4.5), big->setScaleY(4.5);
     for (int i = 0; i < 3; ++i) t.frame();
     EXPECT_LE(t.againstPlain().maxChannel, 2) << "drawn from its drawing, not its pixels enlarged";
+    panels[0]->setY(12);  // repaints part of the enlarged picture
+    t.frame();
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "drawn from its drawing where the damage lies";
     KeptPicture::setBudgetPixels(0);
     cairo_surface_destroy(whole);
 }
