@@ -25,6 +25,10 @@ namespace {
 // fixed size keeps every large block mapped, so that its memory goes back when it is freed.
 [[maybe_unused]] const bool gLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
 #endif
+// Bytes of pictures let go since the allocator last gave free pages back. Smaller pictures (a zoom
+// out) live in its heap, whose free pages it keeps until asked.
+size_t gFreedBytes = 0;
+constexpr size_t kTrimBytes = size_t(4) << 20;
 
 // Everything kept, for the budget.
 std::vector<KeptPicture*>& kept() {
@@ -131,7 +135,11 @@ cairo_surface_t* TiledPicture::canvas(int width, int height) {
 void TiledPicture::clear() {
     if (id) living().erase(id);
     id = 0;
-    if (surface) cairo_surface_destroy(surface);
+    if (surface) {
+        gFreedBytes +=
+            size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
+        cairo_surface_destroy(surface);
+    }
     surface = nullptr;
     x = y = sx = sy = width = height = tilesX = tilesY = 0;
     tiles.clear();
@@ -349,6 +357,11 @@ bool KeptPicture::makeRoom(size_t pixels) {
 
 void KeptPicture::keepInBudget(uint64_t frame) {
     letGo(frame, budgetPixels());
+    if (gFreedBytes < kTrimBytes) return;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    gFreedBytes = 0;
 }
 
 void KeptPicture::letGo(uint64_t frame, size_t budget) {

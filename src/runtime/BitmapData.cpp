@@ -193,8 +193,21 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
     cairo_scale(cr, sx, sy);
     if (drawing_ && drawingVersion_ == version_ && (sx > 1 || sy > 1)) {
         // Enlarged, a picture drawn from vector art is drawn again at the scale: as sharp as at its own.
+        // Cairo renders the drawing into a scratch picture of what it paints first: painted in bands,
+        // that scratch stays near a megabyte instead of the copy's size again.
         cairo_set_source_surface(cr, drawing_, 0, 0);
-        cairo_paint(cr);
+        cairo_matrix_t scale;
+        cairo_get_matrix(cr, &scale);
+        const int band = std::max(16, int((256 * 1024) / w));
+        for (int y = 0; y < int(h); y += band) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, 0, y, w, std::min(band, int(h) - y));
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &scale);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
         cairo_destroy(cr);
         cairo_surface_flush(drawing_);  // lets go of any picture cairo kept of the drawing (outside the budget)
         s->copy.adopt(copy);
