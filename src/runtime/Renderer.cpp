@@ -644,34 +644,13 @@ void paintInDamage(cairo_t* cr, const FramePainter* painter, const Rectangle& ar
     const DamageCells& cells = *painter->cells;
     const Rectangle a = area.intersection(cells.box);
     if (a.isEmpty()) return;
-    const int x0 = int(std::floor(a.x)), x1 = int(std::ceil(a.right()));
-    const int y0 = int(std::floor(a.y)), y1 = int(std::ceil(a.bottom()));
-    // The damage's runs cut to the area, a run joined with the one below it when their spans agree.
-    std::vector<Rectangle> rects;
-    std::vector<size_t> open, next;
-    for (int r = y0 / DamageCells::kSize; r * DamageCells::kSize < y1; ++r) {
-        const int top = std::max(y0, r * DamageCells::kSize), bottom = std::min(y1, (r + 1) * DamageCells::kSize);
-        next.clear();
-        for (const auto& [rx0, rx1] : cells.runs[size_t(r)]) {
-            const int s0 = std::max(rx0, x0), s1 = std::min(rx1, x1);
-            if (s1 <= s0) continue;
-            size_t idx = rects.size();
-            for (size_t i : open)
-                if (rects[i].x == s0 && rects[i].right() == s1) idx = i;
-            if (idx < rects.size()) {
-                rects[idx].height = bottom - rects[idx].y;
-            } else {
-                rects.emplace_back(s0, top, s1 - s0, bottom - top);
-            }
-            next.push_back(idx);
-        }
-        open.swap(next);
-    }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // In bands of at most about a megabyte of scratch each.
     constexpr double kBandPixels = 256 * 1024;
-    for (const Rectangle& r : rects) {
+    for (const Rectangle& d : cells.rectangles()) {
+        const Rectangle r = d.intersection(a);
+        if (r.isEmpty()) continue;
         const double band = std::max(double(DamageCells::kSize), std::floor(kBandPixels / r.width));
         for (double y = r.y; y < r.bottom(); y += band) {
             cairo_save(cr);
