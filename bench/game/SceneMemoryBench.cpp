@@ -1,10 +1,11 @@
 // Peak memory of the program showing the full city (280 buildings, kept in plain view as in
 // SceneFrameBench) on three screens: the desktop's 640 x 960 window and an iOS device at 1242 x 2688
-// and at 1536 x 2048; in three cases: held at 300 % for 1,200 frames, after 40 zoom steps (each a new
-// scale between 60 % and 300 %, held five frames), and zoomed to 300 % and panned over the whole
-// field. Each case runs in a process of its own (this program started again for that one case), so
-// "peak_MB" is the peak resident memory of that process alone; "pictures_MB" and "copies_MB" are
-// what the cached pictures and their scaled copies hold at its end.
+// and at 1536 x 2048; in four cases: held at the opening zoom (100 %) for 300 frames, held at 300 %
+// for 1,200 frames, after 40 zoom steps (each a new scale between 60 % and 300 %, held five frames),
+// and zoomed to 300 % and panned over the whole field. Each case runs in a process of its own (this
+// program started again for that one case), so "peak_MB" is the peak resident memory of that
+// process alone; "pictures_MB" and "copies_MB" are what the cached pictures and their scaled copies
+// hold at its end.
 // Release figures: build/release/polkamore_bench --benchmark_filter=BM_SceneMemory
 #include <benchmark/benchmark.h>
 
@@ -38,8 +39,8 @@ using Kind = rt::DeviceProfile::Kind;
 
 constexpr int kFullCity = 280;
 const Screen kScreens[] = {{Kind::Desktop, 640, 960}, {Kind::Ios, 1242, 2688}, {Kind::Ios, 1536, 2048}};
-enum Case { kHeld300, kZoomSteps40, kPanned300, kCases };
-const char* const kCaseNames[] = {"held300", "zoomSteps40", "panned300"};
+enum Case { kOpening, kHeld300, kZoomSteps40, kPanned300, kCases };
+const char* const kCaseNames[] = {"opening", "held300", "zoomSteps40", "panned300"};
 // Set in the process started for one case: "SCREEN CASE RESULT-FILE".
 constexpr const char* kCaseEnv = "POLKAMORE_BENCH_MEMORY_CASE";
 
@@ -82,6 +83,8 @@ std::string panOverTheField(CityRun& run) {
 std::string play(CityRun& run, int which) {
     if (std::string fault = run.plainViewFault(20); !fault.empty()) return fault;
     switch (which) {
+        case kOpening:
+            return framesInPlainView(run, 300);
         case kHeld300:
             return framesInPlainView(run, 1200);
         case kZoomSteps40:
@@ -110,7 +113,7 @@ void BM_SceneMemoryCase(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        CityRun run(kFullCity, which == kZoomSteps40 ? 0.6 : 3, nullptr, kScreens[screen]);
+        CityRun run(kFullCity, which == kOpening ? 1 : which == kZoomSteps40 ? 0.6 : 3, nullptr, kScreens[screen]);
         if (std::string fault = play(run, which); !fault.empty()) {
             result << "fault " << fault << "\n";
             continue;

@@ -177,11 +177,12 @@ void CityField::setFieldLv(int lv) {
 }
 
 int CityField::shichoDetail() const {
-    // The field's closest zoom (300 %) on the device's pixels, so that the house stays sharp there.
-    constexpr double kClosestZoom = 3;
+    // The device's pixels at the opening zoom (100 %), to the nearest whole scale. Other zooms draw
+    // the house again from its vector drawing at their scale (a copy kept within the caches' budget,
+    // or drawn directly where it is too large), so no finer picture is held for the whole run.
     const rt::Stage* s = stage();
     const double device = s ? std::max(1.0, s->deviceScale()) : 1.0;
-    return std::clamp(static_cast<int>(std::ceil(kClosestZoom * device - 0.01)), 1, 8);
+    return std::clamp(static_cast<int>(std::lround(device)), 1, 8);
 }
 
 CityField::Draw CityField::decide(const CellData& c) const {

@@ -49,6 +49,22 @@ bool pictureOrigin(const cairo_matrix_t& m, const Placement& pl, const TiledPict
     return true;
 }
 
+// Paints the source of `cr` with opacity `alpha`.
+void paintSource(cairo_t* cr, double alpha) {
+    if (alpha >= 1) {
+        cairo_paint(cr);
+    } else {
+        cairo_paint_with_alpha(cr, alpha);
+    }
+}
+
+// The device pixels `local` covers under `m`, with a pixel of margin.
+Rectangle paintedBounds(const cairo_matrix_t& m, const Rectangle& local) {
+    const Rectangle r = Matrix(m.xx, m.yx, m.xy, m.yy, m.x0, m.y0).transformRect(local);
+    const double x0 = std::floor(r.x) - 1, y0 = std::floor(r.y) - 1;
+    return {x0, y0, std::ceil(r.right()) + 1 - x0, std::ceil(r.bottom()) + 1 - y0};
+}
+
 }  // namespace
 
 const TiledPicture* Bitmap::keptPicture(const Matrix& toDevice, StageQuality quality, int& x, int& y) const {
@@ -73,9 +89,11 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     // to the nearest whole pixel; at its own size it is copied as it is.
     const Placement pl = placementFor(m, filter, ctx.reusePictures);
     if (ctx.painter) shown_ = 0;
+    bool refused = false;
     if (pl.kept) {
         bool pending = false;
-        const TiledPicture* p = pl.unscaled ? data_->tiles() : data_->scaledCopy(m.xx, m.yy, filter, &pending);
+        const TiledPicture* p =
+            pl.unscaled ? data_->tiles() : data_->scaledCopy(m.xx, m.yy, filter, &pending, &refused);
         if (p) {
             int x = 0, y = 0;
             if (!pictureOrigin(m, pl, *p, x, y)) return;
@@ -90,11 +108,18 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);
     cairo_set_source(cr, p);
-    // Drawn without reused pictures, an enlarged picture of vector art is drawn from its vector
-    // drawing, as its kept copies are.
+    // Drawn without reused pictures, or with no room for its copy, an enlarged picture of vector art
+    // is drawn from its vector drawing, as its kept copies are.
     if (cairo_surface_t* drawing = data_->drawing();
-        drawing && !ctx.reusePictures && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1)
+        drawing && (!ctx.reusePictures || refused) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1) {
         cairo_set_source_surface(cr, drawing, 0, 0);
+        if (refused) {
+            // Rendered by cairo into a scratch picture of what it covers: only where the frame repaints.
+            paintInDamage(cr, ctx.painter, paintedBounds(m, data_->rect()), paintSource, ctx.alpha);
+            cairo_surface_flush(drawing);  // lets go of any picture cairo kept of the drawing
+            return;
+        }
+    }
     if (ctx.alpha >= 1) {
         cairo_paint(cr);
     } else {

@@ -25,6 +25,10 @@ namespace {
 // fixed size keeps every large block mapped, so that its memory goes back when it is freed.
 [[maybe_unused]] const bool gLargeBlocksMapped = mallopt(M_MMAP_THRESHOLD, 128 * 1024) != 0;
 #endif
+// Bytes of pictures let go since the allocator last gave free pages back. Smaller pictures (a zoom
+// out) live in its heap, whose free pages it keeps until asked.
+size_t gFreedBytes = 0;
+constexpr size_t kTrimBytes = size_t(4) << 20;
 
 // Everything kept, for the budget.
 std::vector<KeptPicture*>& kept() {
@@ -133,7 +137,11 @@ cairo_surface_t* TiledPicture::canvas(int width, int height) {
 void TiledPicture::clear() {
     if (id) living().erase(id);
     id = 0;
-    if (surface) cairo_surface_destroy(surface);
+    if (surface) {
+        gFreedBytes +=
+            size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface));
+        cairo_surface_destroy(surface);
+    }
     surface = nullptr;
     x = y = sx = sy = width = height = tilesX = tilesY = 0;
     tiles.clear();
@@ -329,15 +337,29 @@ void KeptPicture::setFrame(uint64_t frame) {
     gFrame = frame;
 }
 
-void KeptPicture::makeRoom(size_t pixels) {
+bool KeptPicture::makeRoom(size_t pixels) {
     // What the last frame painted is likely painted again in this one: letting it go would make it
     // again before the frame ends. It is let go, if need be, once the frame has drawn.
     const size_t budget = budgetPixels();
-    if (gFrame > 1) letGo(gFrame - 1, budget > pixels ? budget - pixels : 0);
+    if (pixels > budget / 4) return false;
+    size_t total = 0, spare = 0;
+    for (const KeptPicture* k : kept()) {
+        total += k->keptPixels();
+        if (k->usedFrame + 1 < gFrame) spare += k->keptPixels();
+    }
+    if (total + pixels <= budget) return true;
+    if (total - spare + pixels > budget) return false;  // letting go would only make others again
+    letGo(gFrame - 1, budget - pixels);
+    return true;
 }
 
 void KeptPicture::keepInBudget(uint64_t frame) {
     letGo(frame, budgetPixels());
+    if (gFreedBytes < kTrimBytes) return;
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    gFreedBytes = 0;
 }
 
 void KeptPicture::letGo(uint64_t frame, size_t budget) {

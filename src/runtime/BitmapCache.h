@@ -87,9 +87,11 @@ public:
     static void keepInBudget(uint64_t frame);
     /// Before `pixels` more are made in the present frame: lets go what neither this frame nor the
     /// last one painted, longest ago first, until they fit beside the rest (a frame that makes many
-    /// pictures, a pan bringing new parts into view, stays near the budget while it draws, not
-    /// only once it has drawn).
-    static void makeRoom(size_t pixels);
+    /// pictures, a pan bringing new parts into view, stays within the budget while it draws, not
+    /// only once it has drawn). False, letting nothing go, when they cannot fit so or are over a
+    /// quarter of the budget: the picture is then drawn directly rather than kept, so that a frame
+    /// showing more than the budget holds (a phone's screen at the closest zoom) stays within it.
+    static bool makeRoom(size_t pixels);
     /// The renderer's present frame (what `usedFrame` counts in).
     static uint64_t frame();
     static void setFrame(uint64_t frame);

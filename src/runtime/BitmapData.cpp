@@ -133,8 +133,10 @@ const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t fi
     return nullptr;
 }
 
-const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending) const {
+const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending,
+                                           bool* refused) const {
     if (pending) *pending = false;
+    if (refused) *refused = false;
     if (!surface_ || sx <= 0 || sy <= 0) return nullptr;
     // One pixel of margin on each side keeps the filter's soft edge.
     const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
@@ -173,9 +175,13 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
         if (pending) *pending = true;
         return nullptr;
     }
-    s->pending = false;  // seen in two frames: make the copy now
     s->usedFrame = frame;
-    KeptPicture::makeRoom(size_t(w) * size_t(h));
+    if (!KeptPicture::makeRoom(size_t(w) * size_t(h))) {
+        // Kept as asked for (without pixels), so that it is tried again when next drawn.
+        if (refused) *refused = true;
+        return nullptr;
+    }
+    s->pending = false;  // seen in two frames: make the copy now
     cairo_surface_t* copy = TiledPicture::canvas(int(w), int(h));
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
@@ -187,8 +193,21 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
     cairo_scale(cr, sx, sy);
     if (drawing_ && drawingVersion_ == version_ && (sx > 1 || sy > 1)) {
         // Enlarged, a picture drawn from vector art is drawn again at the scale: as sharp as at its own.
+        // Cairo renders the drawing into a scratch picture of what it paints first: painted in bands,
+        // that scratch stays near a megabyte instead of the copy's size again.
         cairo_set_source_surface(cr, drawing_, 0, 0);
-        cairo_paint(cr);
+        cairo_matrix_t scale;
+        cairo_get_matrix(cr, &scale);
+        const int band = std::max(16, int((256 * 1024) / w));
+        for (int y = 0; y < int(h); y += band) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, 0, y, w, std::min(band, int(h) - y));
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &scale);
+            cairo_paint(cr);
+            cairo_restore(cr);
+        }
         cairo_destroy(cr);
         cairo_surface_flush(drawing_);  // lets go of any picture cairo kept of the drawing (outside the budget)
         s->copy.adopt(copy);

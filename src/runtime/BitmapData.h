@@ -85,8 +85,10 @@ public:
     /// picture's origin is at (1, 1) of the copy before it is cut to its non-transparent pixels),
     /// made once per scale and kept until the pixels change (or the caches' budget lets it go); a few
     /// scales are kept at once. Null the first time a scale is asked for (then `*pending` is set): a
-    /// scale that changes every frame (a zoom gesture) is drawn directly, not copied.
-    const TiledPicture* scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending = nullptr) const;
+    /// scale that changes every frame (a zoom gesture) is drawn directly, not copied. Null as well
+    /// (then `*refused` is set) when the copy does not fit in the caches' budget (KeptPicture::fits).
+    const TiledPicture* scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending = nullptr,
+                                   bool* refused = nullptr) const;
     /// The copy scaledCopy would answer now, if it is made (no side effects).
     const TiledPicture* keptCopy(double sx, double sy, cairo_filter_t filter) const;
     /// The vector drawing that gives the pixels (see `draw`), or null.

@@ -23,6 +23,13 @@ using UsedPictures = std::vector<std::pair<const BitmapData*, uint64_t>>;
 /// through cairo otherwise.
 void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha);
 
+/// Calls `paint` (which paints with the current source of `cr`) once for each rectangle of the
+/// stage frame's damage within the device rectangle `area`, clipped to it, so that a source cairo
+/// renders into a scratch picture first (a vector drawing) is rendered only where the frame
+/// repaints; once, unclipped, where `cr` draws elsewhere.
+void paintInDamage(cairo_t* cr, const FramePainter* painter, const Rectangle& area, void (*paint)(cairo_t*, double),
+                   double alpha);
+
 /// What `DisplayObject::renderSelf` gets besides the cairo context.
 ///
 /// When renderSelf runs, the cairo matrix of `cr` maps the object's local space to device pixels

@@ -705,7 +705,10 @@ struct Pass {
         c.pictures.clear();
         if (w > 0 && h > 0) {
             c.usedFrame = gFrame;
-            KeptPicture::makeRoom(size_t(w) * size_t(h));
+            if (!KeptPicture::makeRoom(size_t(w) * size_t(h))) {
+                c.valid = false;
+                return false;
+            }
             cairo_surface_t* s = TiledPicture::canvas(w, h);
             cairo_t* ccr = cairo_create(s);
             const Matrix shift(1, 0, 0, 1, -(ix + ox), -(iy + oy));
@@ -878,6 +881,35 @@ void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& 
         cairo_fill(cr);
     }
     cairo_restore(cr);
+}
+
+void paintInDamage(cairo_t* cr, const FramePainter* painter, const Rectangle& area, void (*paint)(cairo_t*, double),
+                   double alpha) {
+    if (!painter || cairo_get_group_target(cr) != painter->frame) {
+        paint(cr, alpha);
+        return;
+    }
+    const DamageCells& cells = *painter->cells;
+    const Rectangle a = area.intersection(cells.box);
+    if (a.isEmpty()) return;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    // In bands of at most about a megabyte of scratch each.
+    constexpr double kBandPixels = 256 * 1024;
+    for (const Rectangle& d : cells.rectangles()) {
+        const Rectangle r = d.intersection(a);
+        if (r.isEmpty()) continue;
+        const double band = std::max(double(DamageCells::kSize), std::floor(kBandPixels / r.width));
+        for (double y = r.y; y < r.bottom(); y += band) {
+            cairo_save(cr);
+            cairo_identity_matrix(cr);
+            cairo_rectangle(cr, r.x, y, r.width, std::min(band, r.bottom() - y));
+            cairo_clip(cr);
+            cairo_set_matrix(cr, &m);
+            paint(cr, alpha);
+            cairo_restore(cr);
+        }
+    }
 }
 
 void Renderer::renderStage(Stage& stage, cairo_surface_t* target) {

@@ -81,9 +81,10 @@ TEST_F(FieldTest, FieldLevelsAboveTheHighestHouseLevelKeepItsImages) {
     }
 }
 
-// The mayor's house is shown at the size of its plain picture, from a picture drawn three times
-// finer (the closest zoom), so that it stays sharp at 300 %.
-TEST_F(FieldTest, TheMayorsHouseIsDrawnFineEnoughForTheClosestZoom) {
+// The mayor's house is shown at the size of its plain picture, from a picture at the device's pixels
+// that keeps its vector drawing, so that closer zooms (300 %) draw it again at their own scale
+// rather than enlarging its pixels.
+TEST_F(FieldTest, TheMayorsHouseKeepsItsDrawingForCloserZooms) {
     field->setFieldLv(2);
     field->reloadViewFieldData(true);
     const auto& player = field->shichoCell->tile()->renderMC();
@@ -93,7 +94,8 @@ TEST_F(FieldTest, TheMayorsHouseIsDrawnFineEnoughForTheClosestZoom) {
     ASSERT_TRUE(plain && (*plain)[1]);
     const double shown = player->getBounds(player.get()).width;
     EXPECT_NEAR(shown, (*plain)[1]->width(), 1) << "shown at its size";
-    EXPECT_GE(bmp->bitmapData()->width(), 3 * shown - 3) << "from a picture three times finer";
+    EXPECT_NEAR(bmp->bitmapData()->width(), shown, 1) << "at the device's pixels (a desktop window)";
+    EXPECT_TRUE(bmp->bitmapData()->drawing()) << "its vector drawing is kept";
 }
 
 // A finely drawn house is megabytes a level: once the field shows another level, the pictures of

@@ -503,10 +503,73 @@ TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
             t.draw();
             const bool whole = dx == std::round(dx) && dy == std::round(dy);
             if (!t.state.scrolled.isEmpty()) ++scrolled;
-            if (whole && under != Under::FadedParent && under != Under::TwoColours)
+            if (whole && under != Under::FadedParent && under != Under::TwoColours) {
                 EXPECT_LT(t.state.repaintedPixels, 0.6 * 200 * 200) << name << ", pan " << i;
+            }
             EXPECT_EQ(t.againstWhole(), 0) << name << ", pan " << i;
         }
         EXPECT_EQ(scrolled > 0, under != Under::FadedParent) << name;
     }
+}
+
+// A frame that shows more pictures than the budget holds (a phone's screen at the closest zoom)
+// keeps what fits and draws the rest directly: the caches never hold more than the budget, the
+// frames equal whole redraws, a still screen repaints nothing, and an enlarged picture of vector art
+// with no room for its copy is drawn from its drawing (as sharp as its copy would be).
+TEST(BitmapCachingTest, PicturesBeyondTheBudgetAreDrawnDirectly) {
+    PanelScene t;
+    t.panel->setVisible(false);
+    BudgetProbe::most = 0;
+    std::vector<std::shared_ptr<Sprite>> panels;
+    for (int i = 0; i < 4; ++i) {
+        auto p = t.stage_->add(std::make_shared<Sprite>());
+        p->graphics().beginFill(0x5E35B1 + i * 0x10);
+        p->graphics().drawRect(0, 0, 90, 90);
+        p->graphics().endFill();
+        p->add(std::make_shared<BudgetProbe>())->setX(10);
+        p->setX(10 + (i % 2) * 100);
+        p->setY(10 + i / 2 * 100);
+        p->setCacheAsBitmap(true);
+        panels.push_back(p);
+    }
+    // A circle drawn into a 10 x 10 picture (its vector drawing kept), shown four times larger.
+    Shape dot;
+    dot.graphics().beginFill(0xFFB300);
+    dot.graphics().drawCircle(5, 5, 4.5);
+    auto art = std::make_shared<BitmapData>(10, 10, true, 0);
+    art->draw(dot, Matrix(), {}, true);
+    ASSERT_TRUE(art->drawing());
+    auto big = t.stage_->add(std::make_shared<Bitmap>(art, true));
+    big->setScaleX(4), big->setScaleY(4), big->setX(60), big->setY(60);
+    const size_t budget = 2 * 94 * 94 + 2000;  // two of the four panels
+    KeptPicture::setBudgetPixels(budget);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    for (int i = 0; i < 6; ++i) {
+        t.frame();
+        EXPECT_LE(KeptPicture::totalPixels(), budget);
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "frame " << i;
+    }
+    EXPECT_LE(BudgetProbe::most, budget);
+    EXPECT_GE(KeptPicture::totalPixels(), 90 * 90u) << "what fits is kept";
+    const auto keptPanels = std::count_if(panels.begin(), panels.end(),
+                                          [](const auto& p) { return p->bitmapCache() && p->bitmapCache()->valid; });
+    EXPECT_LT(keptPanels, 4) << "not every panel is kept";
+    t.frame();
+    EXPECT_TRUE(t.state_.damage.empty()) << "a still screen repaints nothing";
+    panels[1]->setX(111);
+    t.frame();
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "a panel drawn directly moved";
+    EXPECT_LE(KeptPicture::totalPixels(), budget);
+    KeptPicture::setBudgetPixels(1);  // no room for the enlarged copy either
+    big->setScaleX(4.5), big->setScaleY(4.5);
+    for (int i = 0; i < 3; ++i) t.frame();
+    EXPECT_LE(t.againstPlain().maxChannel, 2) << "drawn from its drawing, not its pixels enlarged";
+    panels[0]->setY(12);  // repaints part of the enlarged picture
+    t.frame();
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "drawn from its drawing where the damage lies";
+    KeptPicture::setBudgetPixels(0);
+    cairo_surface_destroy(whole);
 }

@@ -81,7 +81,9 @@ TEST_F(GameScenePanTest, PannedFramesEqualThemDrawnWhole) {
             pan(c.dx, c.dy);
             step();
             EXPECT_EQ(!state_.scrolled.isEmpty(), c.scrolls) << what;
-            if (c.scrolls) EXPECT_LT(state_.repaintedPixels, 0.6 * 640 * 960) << what;
+            if (c.scrolls) {
+                EXPECT_LT(state_.repaintedPixels, 0.6 * 640 * 960) << what;
+            }
             EXPECT_EQ(againstWhole(), 0) << what << ", frame " << i;
         }
     }
