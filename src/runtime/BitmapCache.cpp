@@ -275,24 +275,46 @@ const std::vector<Rectangle>& TiledPicture::differences(const TiledPicture& a, c
     if (kept->size() > 4096) kept->clear();
     std::vector<Rectangle>& out = (*kept)[key];
     // In b's cut coordinates: a's cut begins at (-dx, -dy). A pixel outside a cut is transparent.
-    auto pixel = [](const TiledPicture& p, int x, int y) -> uint32_t {
-        if (!p.surface || x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
+    auto row = [](const TiledPicture& p, int y) -> const uint32_t* {
+        if (!p.surface || y < 0 || y >= p.height) return nullptr;
         const int stride = cairo_image_surface_get_stride(p.surface);
-        const unsigned char* row = cairo_image_surface_get_data(p.surface) + size_t(y + p.sy) * size_t(stride);
-        return reinterpret_cast<const uint32_t*>(row)[x + p.sx];
+        const unsigned char* r = cairo_image_surface_get_data(p.surface) + size_t(y + p.sy) * size_t(stride);
+        return reinterpret_cast<const uint32_t*>(r) + p.sx;
     };
+    auto pixel = [](const uint32_t* r, int width, int x) -> uint32_t { return r && x >= 0 && x < width ? r[x] : 0; };
     const int x0 = std::min(0, -dx), y0 = std::min(0, -dy);
     const int x1 = std::max(b.width, a.width - dx), y1 = std::max(b.height, a.height - dy);
-    for (int top = y0; top < y1; top += kTile) {
-        int lo = x1, hi = x0;
-        const int bottom = std::min(y1, top + kTile);
-        for (int y = top; y < bottom; ++y)
+    // Bands of a few rows, each giving the spans of columns that differ in it (spans less than a
+    // tile apart joined), cut to the rows that differ: the damage cells then cover little more
+    // than the pixels that change.
+    constexpr int kBand = 4;
+    std::vector<uint8_t> differs(size_t(x1 - x0));
+    for (int top = y0; top < y1; top += kBand) {
+        const int bottom = std::min(y1, top + kBand);
+        std::fill(differs.begin(), differs.end(), 0);
+        int ylo = bottom, yhi = top;
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* ra = row(a, y + dy);
+            const uint32_t* rb = row(b, y);
+            if (!ra && !rb) continue;
+            bool any = false;
             for (int x = x0; x < x1; ++x)
-                if (pixel(a, x + dx, y + dy) != pixel(b, x, y)) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x + 1);
-                }
-        if (hi > lo) out.emplace_back(lo, top, hi - lo, bottom - top);
+                if (pixel(ra, a.width, x + dx) != pixel(rb, b.width, x)) differs[size_t(x - x0)] = 1, any = true;
+            if (any) ylo = std::min(ylo, y), yhi = y + 1;
+        }
+        if (yhi <= ylo) continue;
+        const int n = x1 - x0;
+        for (int x = 0; x < n;) {
+            if (!differs[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int last = x;
+            for (int e = x + 1; e < n && e - last < kTile; ++e)
+                if (differs[size_t(e)]) last = e;
+            out.emplace_back(x0 + x, ylo, last + 1 - x, yhi - ylo);
+            x = last + 1;
+        }
     }
     return out;
 }

@@ -56,8 +56,8 @@ public:
     /// The living picture named `id`, or null.
     static const TiledPicture* byId(uint64_t id);
     /// Where `b`, its cut placed (dx, dy) pixels from that of `a`, shows other pixels than `a`: rectangles
-    /// relative to the beginning of b's cut (a band of kTile rows gives at most one). Kept for
-    /// pairs and offsets asked for again.
+    /// relative to the beginning of b's cut, each the differing columns of a band of a few rows cut to
+    /// its differing rows (columns less than kTile apart in one). Kept for pairs and offsets asked for again.
     static const std::vector<Rectangle>& differences(const TiledPicture& a, const TiledPicture& b, int dx, int dy);
 };
 

@@ -23,7 +23,7 @@ static int pixelIndex(double v, int lo, int hi) {
 // The damage of a frame: the surface's kSize x kSize cells whose pixels are repainted. Cells do not
 // overlap, so nothing is painted twice, and one walk of the tree clipped to all of them draws them.
 struct DamageCells {
-    static constexpr int kSize = 16;
+    static constexpr int kSize = 8;
     int width = 0, height = 0, cols = 0, rows = 0;
     std::vector<uint8_t> on;
     // Per cell row, the runs of marked cells as device pixel spans [x0, x1).
@@ -167,12 +167,18 @@ struct DamageWalk {
         const TiledPicture* shown = nullptr;
         int sx = 0, sy = 0;
         const bool marked = addDifferences(o, m, shown, sx, sy);
+        const uint64_t id = shown ? shown->id : 0;
         if (auto* bm = dynamic_cast<Bitmap*>(&o)) {
-            bm->setShown(marked ? shown->id : 0, sx, sy);
+            bm->setShown(id, sx, sy);
         } else if (BitmapCache* c = o.bitmapCache().get()) {
-            c->shownId = marked ? shown->id : 0, c->shownX = sx, c->shownY = sy;
+            c->shownId = id, c->shownX = sx, c->shownY = sy;
         }
         return marked;
+    }
+
+    // Whether a picture whose cut begins at device pixel (x, y) has no pixel on the surface.
+    bool offSurface(const TiledPicture& p, int x, int y) const {
+        return x >= out->width || y >= out->height || x + p.width <= 0 || y + p.height <= 0;
     }
 
     bool addDifferences(DisplayObject& o, const Matrix& m, const TiledPicture*& shown, int& sx, int& sy) const {
@@ -200,6 +206,12 @@ struct DamageWalk {
                 if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return false;
                 x = int(px), y = int(py);
             }
+        }
+        if (now && offSurface(*now, x, y)) {
+            // Nothing of it shows, as if painted: later frames compare with it (drawn off the
+            // surface, it is never painted to be noted as shown). Nothing to mark if nothing showed.
+            shown = now, sx = x, sy = y;
+            if (was && offSurface(*was, wx, wy)) return true;
         }
         if (!was || !now || double(now->width + std::abs(x - wx)) * double(now->height + std::abs(y - wy)) > 1 << 20)
             return false;
