@@ -135,6 +135,7 @@ void TiledPicture::clear() {
     surface = nullptr;
     x = y = sx = sy = width = height = tilesX = tilesY = 0;
     tiles.clear();
+    colours.clear();
     opaque = false;
 }
 
@@ -207,6 +208,7 @@ void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
     tilesX = (width + kTile - 1) / kTile;
     tilesY = (height + kTile - 1) / kTile;
     tiles.assign(size_t(tilesX) * size_t(tilesY), kEmpty);
+    colours.assign(tiles.size(), 0);
     id = ++gLastId;
     living()[id] = this;
     const int cutStride = cairo_image_surface_get_stride(surface);
@@ -214,19 +216,24 @@ void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
     opaque = true;
     for (int ty = 0; ty < tilesY; ++ty)
         for (int tx = 0; tx < tilesX; ++tx) {
-            bool any = false, all = true;
+            bool any = false, all = true, same = true;
             const int xe = std::min(width, (tx + 1) * kTile), ye = std::min(height, (ty + 1) * kTile);
+            const uint32_t first =
+                reinterpret_cast<const uint32_t*>(cut + size_t(ty * kTile) * size_t(cutStride))[tx * kTile];
             for (int py = ty * kTile; py < ye; ++py) {
                 const auto* r = reinterpret_cast<const uint32_t*>(cut + size_t(py) * size_t(cutStride));
                 for (int px = tx * kTile; px < xe; ++px) {
                     const uint32_t a = r[px] >> 24;
                     any |= a != 0;
                     all &= a == 255;
+                    same &= r[px] == first;
                 }
             }
-            const uint8_t k = all ? kOpaque : any ? kMixed : kEmpty;
-            tiles[size_t(ty) * size_t(tilesX) + size_t(tx)] = k;
-            opaque &= k == kOpaque;
+            const uint8_t k = all ? (same ? kSolid : kOpaque) : any ? kMixed : kEmpty;
+            const size_t t = size_t(ty) * size_t(tilesX) + size_t(tx);
+            tiles[t] = k;
+            if (k == kSolid) colours[t] = first;
+            opaque &= k == kOpaque || k == kSolid;
         }
 }
 
@@ -244,11 +251,19 @@ void TiledPicture::composite(unsigned char* dst, int stride, int px, int py, int
         const uint8_t* kinds = tiles.data() + size_t(sy / kTile) * size_t(tilesX);
         const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(sy) * size_t(srcStride)) - px;
         auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(stride));
+        const uint32_t* solid = colours.data() + size_t(sy / kTile) * size_t(tilesX);
         for (int x = x0; x < x1;) {
-            const int sx = x - px;
-            const int end = std::min(x1, px + (sx / kTile + 1) * kTile);
-            switch (kinds[sx / kTile]) {
+            // A run of tiles of one kind (of one colour when solid) is done at once.
+            int t = (x - px) / kTile;
+            const uint8_t kind = kinds[t];
+            do ++t;
+            while (px + t * kTile < x1 && kinds[t] == kind && (kind != kSolid || solid[t] == solid[t - 1]));
+            const int end = std::min(x1, px + t * kTile);
+            switch (kind) {
                 case kEmpty:
+                    break;
+                case kSolid:
+                    std::fill(d + x, d + end, solid[t - 1]);
                     break;
                 case kOpaque:
                     std::memcpy(d + x, s + x, size_t(end - x) * 4);
