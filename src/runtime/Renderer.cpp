@@ -49,18 +49,20 @@ struct DamageCells {
         for (int y = r0; y < r1; ++y)
             std::fill(on.begin() + long(y) * cols + c0, on.begin() + long(y) * cols + std::max(c0, c1), 1);
     }
-    // Whether a marked cell overlaps `r`.
+    // Whether a marked cell overlaps `r` (once closed).
     bool touches(const Rectangle& r) const {
         if (r.isEmpty() || !r.intersects(box)) return false;
         const int c0 = pixelIndex(std::floor(r.x), 0, width) / kSize;
         const int r0 = pixelIndex(std::floor(r.y), 0, height) / kSize;
         const int c1 = (pixelIndex(std::ceil(r.right()), 0, width) + kSize - 1) / kSize;
         const int r1 = (pixelIndex(std::ceil(r.bottom()), 0, height) + kSize - 1) / kSize;
-        for (int y = r0; y < r1; ++y) {
-            const uint8_t* row = on.data() + size_t(y) * size_t(cols);
-            for (int x = c0; x < c1; ++x)
-                if (row[x]) return true;
-        }
+        // By the rows' runs (a few a row) rather than cell by cell.
+        const int x0 = c0 * kSize, x1 = c1 * kSize;
+        for (int y = r0; y < r1; ++y)
+            for (const auto& [a, b] : runs[size_t(y)]) {
+                if (a >= x1) break;
+                if (b > x0) return true;
+            }
         return false;
     }
     // Finds the runs and the bounds of what is marked; false when nothing is.
@@ -139,6 +141,9 @@ Rectangle paintedArea(const Rectangle& local, const Matrix& m) {
     const double x2 = std::ceil(r.right()) + 2, y2 = std::ceil(r.bottom()) + 2;
     return {x1, y1, x2 - x1, y2 - y1};
 }
+
+// An area that reaches every damage cell.
+const Rectangle kAnywhere(-1e9, -1e9, 2e9, 2e9);
 
 bool drawsNothing(const DisplayObject& o) {
     const ColorTransform& ct = o.colorTransform();
@@ -246,10 +251,14 @@ struct DamageWalk {
         Rectangle b = paintedArea(o.selfBounds(), m);
         if (DisplayObjectContainer* c = o.asContainer()) {
             const auto& kids = c->children();
+            d.children.resize(kids.size());
             for (size_t i = 0; i < kids.size(); ++i) {
                 DisplayObject& k = *kids[i];
                 visit(k, m, covered || whole);
-                if (k.drawn().valid) b = b.unionRect(k.drawn().bounds);
+                const DisplayObject::Drawn& kd = k.drawn();
+                if (kd.valid) b = b.unionRect(kd.bounds);
+                // Drawn but of no recorded area (an empty leaf): never passed over.
+                d.children[i] = kd.valid ? kd.bounds : drawsNothing(k) ? Rectangle() : kAnywhere;
             }
         }
         d.bounds = b;
@@ -352,7 +361,11 @@ struct Pass {
         if (DisplayObjectContainer* c = o.asContainer()) {
             // Index loop: children are not added or removed while drawing.
             const auto& kids = c->children();
-            for (size_t i = 0; i < kids.size(); ++i) draw(*kids[i], m, alpha);
+            // The areas this frame's walk recorded pass over children away from the damage.
+            const std::vector<Rectangle>& areas = o.drawn().children;
+            const bool byArea = cull && areas.size() == kids.size();
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (!byArea || reaches(areas[i])) draw(*kids[i], m, alpha);
         }
     }
 
