@@ -216,18 +216,23 @@ void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
     opaque = true;
     for (int ty = 0; ty < tilesY; ++ty)
         for (int tx = 0; tx < tilesX; ++tx) {
-            bool any = false, all = true, same = true;
+            bool any = false, all = true;
             const int xe = std::min(width, (tx + 1) * kTile), ye = std::min(height, (ty + 1) * kTile);
-            const uint32_t first =
-                reinterpret_cast<const uint32_t*>(cut + size_t(ty * kTile) * size_t(cutStride))[tx * kTile];
             for (int py = ty * kTile; py < ye; ++py) {
                 const auto* r = reinterpret_cast<const uint32_t*>(cut + size_t(py) * size_t(cutStride));
                 for (int px = tx * kTile; px < xe; ++px) {
                     const uint32_t a = r[px] >> 24;
                     any |= a != 0;
                     all &= a == 255;
-                    same &= r[px] == first;
                 }
+            }
+            // An opaque tile: of one colour? (most that are not differ within a few pixels)
+            const uint32_t first =
+                reinterpret_cast<const uint32_t*>(cut + size_t(ty * kTile) * size_t(cutStride))[tx * kTile];
+            bool same = all;
+            for (int py = ty * kTile; same && py < ye; ++py) {
+                const auto* r = reinterpret_cast<const uint32_t*>(cut + size_t(py) * size_t(cutStride));
+                for (int px = tx * kTile; same && px < xe; ++px) same = r[px] == first;
             }
             const uint8_t k = all ? (same ? kSolid : kOpaque) : any ? kMixed : kEmpty;
             const size_t t = size_t(ty) * size_t(tilesX) + size_t(tx);
