@@ -145,6 +145,7 @@ void TiledPicture::clear() {
     surface = nullptr;
     x = y = sx = sy = width = height = tilesX = tilesY = 0;
     tiles.clear();
+    colours.clear();
     opaque = false;
 }
 
@@ -217,6 +218,7 @@ void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
     tilesX = (width + kTile - 1) / kTile;
     tilesY = (height + kTile - 1) / kTile;
     tiles.assign(size_t(tilesX) * size_t(tilesY), kEmpty);
+    colours.assign(tiles.size(), 0);
     id = ++gLastId;
     living()[id] = this;
     const int cutStride = cairo_image_surface_get_stride(surface);
@@ -234,9 +236,19 @@ void TiledPicture::cut(cairo_surface_t* drawn, bool copy) {
                     all &= a == 255;
                 }
             }
-            const uint8_t k = all ? kOpaque : any ? kMixed : kEmpty;
-            tiles[size_t(ty) * size_t(tilesX) + size_t(tx)] = k;
-            opaque &= k == kOpaque;
+            // An opaque tile: of one colour? (most that are not differ within a few pixels)
+            const uint32_t first =
+                reinterpret_cast<const uint32_t*>(cut + size_t(ty * kTile) * size_t(cutStride))[tx * kTile];
+            bool same = all;
+            for (int py = ty * kTile; same && py < ye; ++py) {
+                const auto* r = reinterpret_cast<const uint32_t*>(cut + size_t(py) * size_t(cutStride));
+                for (int px = tx * kTile; same && px < xe; ++px) same = r[px] == first;
+            }
+            const uint8_t k = all ? (same ? kSolid : kOpaque) : any ? kMixed : kEmpty;
+            const size_t t = size_t(ty) * size_t(tilesX) + size_t(tx);
+            tiles[t] = k;
+            if (k == kSolid) colours[t] = first;
+            opaque &= k == kOpaque || k == kSolid;
         }
 }
 
@@ -254,11 +266,19 @@ void TiledPicture::composite(unsigned char* dst, int stride, int px, int py, int
         const uint8_t* kinds = tiles.data() + size_t(sy / kTile) * size_t(tilesX);
         const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(sy) * size_t(srcStride)) - px;
         auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(stride));
+        const uint32_t* solid = colours.data() + size_t(sy / kTile) * size_t(tilesX);
         for (int x = x0; x < x1;) {
-            const int sx = x - px;
-            const int end = std::min(x1, px + (sx / kTile + 1) * kTile);
-            switch (kinds[sx / kTile]) {
+            // A run of tiles of one kind (of one colour when solid) is done at once.
+            int t = (x - px) / kTile;
+            const uint8_t kind = kinds[t];
+            do ++t;
+            while (px + t * kTile < x1 && kinds[t] == kind && (kind != kSolid || solid[t] == solid[t - 1]));
+            const int end = std::min(x1, px + t * kTile);
+            switch (kind) {
                 case kEmpty:
+                    break;
+                case kSolid:
+                    std::fill(d + x, d + end, solid[t - 1]);
                     break;
                 case kOpaque:
                     std::memcpy(d + x, s + x, size_t(end - x) * 4);
@@ -285,24 +305,46 @@ const std::vector<Rectangle>& TiledPicture::differences(const TiledPicture& a, c
     if (kept->size() > 4096) kept->clear();
     std::vector<Rectangle>& out = (*kept)[key];
     // In b's cut coordinates: a's cut begins at (-dx, -dy). A pixel outside a cut is transparent.
-    auto pixel = [](const TiledPicture& p, int x, int y) -> uint32_t {
-        if (!p.surface || x < 0 || y < 0 || x >= p.width || y >= p.height) return 0;
+    auto row = [](const TiledPicture& p, int y) -> const uint32_t* {
+        if (!p.surface || y < 0 || y >= p.height) return nullptr;
         const int stride = cairo_image_surface_get_stride(p.surface);
-        const unsigned char* row = cairo_image_surface_get_data(p.surface) + size_t(y + p.sy) * size_t(stride);
-        return reinterpret_cast<const uint32_t*>(row)[x + p.sx];
+        const unsigned char* r = cairo_image_surface_get_data(p.surface) + size_t(y + p.sy) * size_t(stride);
+        return reinterpret_cast<const uint32_t*>(r) + p.sx;
     };
+    auto pixel = [](const uint32_t* r, int width, int x) -> uint32_t { return r && x >= 0 && x < width ? r[x] : 0; };
     const int x0 = std::min(0, -dx), y0 = std::min(0, -dy);
     const int x1 = std::max(b.width, a.width - dx), y1 = std::max(b.height, a.height - dy);
-    for (int top = y0; top < y1; top += kTile) {
-        int lo = x1, hi = x0;
-        const int bottom = std::min(y1, top + kTile);
-        for (int y = top; y < bottom; ++y)
+    // Bands of a few rows, each giving the spans of columns that differ in it (spans less than a
+    // tile apart joined), cut to the rows that differ: the damage cells then cover little more
+    // than the pixels that change.
+    constexpr int kBand = 4;
+    std::vector<uint8_t> differs(size_t(x1 - x0));
+    for (int top = y0; top < y1; top += kBand) {
+        const int bottom = std::min(y1, top + kBand);
+        std::fill(differs.begin(), differs.end(), 0);
+        int ylo = bottom, yhi = top;
+        for (int y = top; y < bottom; ++y) {
+            const uint32_t* ra = row(a, y + dy);
+            const uint32_t* rb = row(b, y);
+            if (!ra && !rb) continue;
+            bool any = false;
             for (int x = x0; x < x1; ++x)
-                if (pixel(a, x + dx, y + dy) != pixel(b, x, y)) {
-                    lo = std::min(lo, x);
-                    hi = std::max(hi, x + 1);
-                }
-        if (hi > lo) out.emplace_back(lo, top, hi - lo, bottom - top);
+                if (pixel(ra, a.width, x + dx) != pixel(rb, b.width, x)) differs[size_t(x - x0)] = 1, any = true;
+            if (any) ylo = std::min(ylo, y), yhi = y + 1;
+        }
+        if (yhi <= ylo) continue;
+        const int n = x1 - x0;
+        for (int x = 0; x < n;) {
+            if (!differs[size_t(x)]) {
+                ++x;
+                continue;
+            }
+            int last = x;
+            for (int e = x + 1; e < n && e - last < kTile; ++e)
+                if (differs[size_t(e)]) last = e;
+            out.emplace_back(x0 + x, ylo, last + 1 - x, yhi - ylo);
+            x = last + 1;
+        }
     }
     return out;
 }

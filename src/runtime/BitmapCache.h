@@ -14,11 +14,11 @@
 namespace rt {
 
 /// A picture a cache keeps: an ARGB32 surface cut to its non-transparent pixels, with a map of its
-/// kTile x kTile tiles (empty, opaque or mixed), so that painting it skips the empty tiles, copies the
-/// opaque ones and blends only the rest.
+/// kTile x kTile tiles (empty, opaque, of one opaque colour, or mixed), so that painting it skips the
+/// empty tiles, fills those of one colour, copies the other opaque ones and blends only the rest.
 struct TiledPicture {
     static constexpr int kTile = 16;
-    enum Kind : uint8_t { kEmpty, kOpaque, kMixed };
+    enum Kind : uint8_t { kEmpty, kOpaque, kMixed, kSolid };  // kSolid: opaque, every pixel the same
 
     TiledPicture() = default;
     ~TiledPicture() { clear(); }
@@ -30,9 +30,10 @@ struct TiledPicture {
     int sx = 0, sy = 0;                  // where the cut begins in `surface`
     int width = 0, height = 0;
     int tilesX = 0, tilesY = 0;
-    std::vector<uint8_t> tiles;  // row by row
-    bool opaque = false;         // every pixel opaque
-    uint64_t id = 0;             // names these pixels while they live (0: none)
+    std::vector<uint8_t> tiles;     // row by row
+    std::vector<uint32_t> colours;  // per tile, the pixel of a kSolid tile (filled, not read)
+    bool opaque = false;            // every pixel opaque
+    uint64_t id = 0;                // names these pixels while they live (0: none)
 
 private:
     void cut(cairo_surface_t* drawn, bool copy);
@@ -56,8 +57,8 @@ public:
     /// The living picture named `id`, or null.
     static const TiledPicture* byId(uint64_t id);
     /// Where `b`, its cut placed (dx, dy) pixels from that of `a`, shows other pixels than `a`: rectangles
-    /// relative to the beginning of b's cut (a band of kTile rows gives at most one). Kept for
-    /// pairs and offsets asked for again.
+    /// relative to the beginning of b's cut, each the differing columns of a band of a few rows cut to
+    /// its differing rows (columns less than kTile apart in one). Kept for pairs and offsets asked for again.
     static const std::vector<Rectangle>& differences(const TiledPicture& a, const TiledPicture& b, int dx, int dy);
 };
 

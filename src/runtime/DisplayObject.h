@@ -199,6 +199,9 @@ public:
         Matrix maskToDevice;    // the mask's space to device pixels (with a mask)
         ColorTransform colour;  // the object's own colour transform
         bool valid = false;
+        // A container's children's areas, in their order (what draws nothing: empty), so that the
+        // frame's drawing passes over children away from its damage without reading them.
+        std::vector<Rectangle> children;
     };
     Drawn& drawn() { return drawn_; }
     /// Device rectangles the stage's last frame drew that objects taken off their parents since

@@ -31,7 +31,7 @@ static double nearestPixel(double v) {
 // The damage of a frame: the surface's kSize x kSize cells whose pixels are repainted. Cells do not
 // overlap, so nothing is painted twice, and one walk of the tree clipped to all of them draws them.
 struct DamageCells {
-    static constexpr int kSize = 16;
+    static constexpr int kSize = 8;
     int width = 0, height = 0, cols = 0, rows = 0;
     std::vector<uint8_t> on;
     // Per cell row, the runs of marked cells as device pixel spans [x0, x1).
@@ -57,18 +57,20 @@ struct DamageCells {
         for (int y = r0; y < r1; ++y)
             std::fill(on.begin() + long(y) * cols + c0, on.begin() + long(y) * cols + std::max(c0, c1), 1);
     }
-    // Whether a marked cell overlaps `r`.
+    // Whether a marked cell overlaps `r` (once closed).
     bool touches(const Rectangle& r) const {
         if (r.isEmpty() || !r.intersects(box)) return false;
         const int c0 = pixelIndex(std::floor(r.x), 0, width) / kSize;
         const int r0 = pixelIndex(std::floor(r.y), 0, height) / kSize;
         const int c1 = (pixelIndex(std::ceil(r.right()), 0, width) + kSize - 1) / kSize;
         const int r1 = (pixelIndex(std::ceil(r.bottom()), 0, height) + kSize - 1) / kSize;
-        for (int y = r0; y < r1; ++y) {
-            const uint8_t* row = on.data() + size_t(y) * size_t(cols);
-            for (int x = c0; x < c1; ++x)
-                if (row[x]) return true;
-        }
+        // By the rows' runs (a few a row) rather than cell by cell.
+        const int x0 = c0 * kSize, x1 = c1 * kSize;
+        for (int y = r0; y < r1; ++y)
+            for (const auto& [a, b] : runs[size_t(y)]) {
+                if (a >= x1) break;
+                if (b > x0) return true;
+            }
         return false;
     }
     // Finds the runs and the bounds of what is marked; false when nothing is.
@@ -148,6 +150,9 @@ Rectangle paintedArea(const Rectangle& local, const Matrix& m) {
     return {x1, y1, x2 - x1, y2 - y1};
 }
 
+// An area that reaches every damage cell.
+const Rectangle kAnywhere(-1e9, -1e9, 2e9, 2e9);
+
 bool drawsNothing(const DisplayObject& o) {
     const ColorTransform& ct = o.colorTransform();
     return !o.visible() || o.isMask() || (ct.alphaMultiplier <= 0 && ct.alphaOffset <= 0);
@@ -175,12 +180,18 @@ struct DamageWalk {
         const TiledPicture* shown = nullptr;
         int sx = 0, sy = 0;
         const bool marked = addDifferences(o, m, shown, sx, sy);
+        const uint64_t id = shown ? shown->id : 0;
         if (auto* bm = dynamic_cast<Bitmap*>(&o)) {
-            bm->setShown(marked ? shown->id : 0, sx, sy);
+            bm->setShown(id, sx, sy);
         } else if (BitmapCache* c = o.bitmapCache().get()) {
-            c->shownId = marked ? shown->id : 0, c->shownX = sx, c->shownY = sy;
+            c->shownId = id, c->shownX = sx, c->shownY = sy;
         }
         return marked;
+    }
+
+    // Whether a picture whose cut begins at device pixel (x, y) has no pixel on the surface.
+    bool offSurface(const TiledPicture& p, int x, int y) const {
+        return x >= out->width || y >= out->height || x + p.width <= 0 || y + p.height <= 0;
     }
 
     bool addDifferences(DisplayObject& o, const Matrix& m, const TiledPicture*& shown, int& sx, int& sy) const {
@@ -208,6 +219,12 @@ struct DamageWalk {
                 if (!(std::abs(px) < 1e9 && std::abs(py) < 1e9)) return false;
                 x = int(px), y = int(py);
             }
+        }
+        if (now && offSurface(*now, x, y)) {
+            // Nothing of it shows, as if painted: later frames compare with it (drawn off the
+            // surface, it is never painted to be noted as shown). Nothing to mark if nothing showed.
+            shown = now, sx = x, sy = y;
+            if (was && offSurface(*was, wx, wy)) return true;
         }
         if (!was || !now || double(now->width + std::abs(x - wx)) * double(now->height + std::abs(y - wy)) > 1 << 20)
             return false;
@@ -242,10 +259,14 @@ struct DamageWalk {
         Rectangle b = paintedArea(o.selfBounds(), m);
         if (DisplayObjectContainer* c = o.asContainer()) {
             const auto& kids = c->children();
+            d.children.resize(kids.size());
             for (size_t i = 0; i < kids.size(); ++i) {
                 DisplayObject& k = *kids[i];
                 visit(k, m, covered || whole);
-                if (k.drawn().valid) b = b.unionRect(k.drawn().bounds);
+                const DisplayObject::Drawn& kd = k.drawn();
+                if (kd.valid) b = b.unionRect(kd.bounds);
+                // Drawn but of no recorded area (an empty leaf): never passed over.
+                d.children[i] = kd.valid ? kd.bounds : drawsNothing(k) ? Rectangle() : kAnywhere;
             }
         }
         d.bounds = b;
@@ -592,7 +613,11 @@ struct Pass {
         if (DisplayObjectContainer* c = o.asContainer()) {
             // Index loop: children are not added or removed while drawing.
             const auto& kids = c->children();
-            for (size_t i = 0; i < kids.size(); ++i) draw(*kids[i], m, alpha);
+            // The areas this frame's walk recorded pass over children away from the damage.
+            const std::vector<Rectangle>& areas = o.drawn().children;
+            const bool byArea = cull && areas.size() == kids.size();
+            for (size_t i = 0; i < kids.size(); ++i)
+                if (!byArea || reaches(areas[i])) draw(*kids[i], m, alpha);
         }
     }
 

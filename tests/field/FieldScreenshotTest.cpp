@@ -154,4 +154,35 @@ TEST_F(FieldShot, CityFramesDrawnByDamageEqualThemDrawnWhole) {
     cairo_surface_destroy(whole);
 }
 
+// The city as it runs: the field's own loop animates its buildings (flags, smoke, blinking lights,
+// many of them off the window or at its edges) frame after frame; each frame drawn by damage equals
+// the whole redraw (wrong pixels left by a frame stay until repainted, so every other frame is
+// compared), and the damage stays near what the animations change.
+TEST_F(FieldShot, AnimatedCityFramesDrawnByDamageEqualThemDrawnWhole) {
+    fillCity();
+    cairo_surface_t* damaged = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 640, 960);
+    rt::Renderer::FrameState state;
+    for (double zoom : {0.6, 1.0, 3.0}) {
+        holder->setScaleX(zoom);
+        holder->setScaleY(zoom);
+        // Half a pixel off the grid, as a pan leaves the field: pictures are placed to whole pixels.
+        holder->setX(320 * (1 - zoom) + 0.5);
+        holder->setY(480 * (1 - zoom) - 0.5);
+        double area = 0;
+        for (int i = 0; i < 84; ++i) {
+            field->play_loop(false);
+            rt::Renderer::renderStageIfChanged(*stage_, damaged, state);
+            if (i < 64) continue;  // every animation frame shown at the new scale has its copy made
+            for (const rt::Rectangle& r : state.damage) area += r.width * r.height;
+            if (i % 2) continue;  // every other frame relies on its own notes of what it showed
+            rt::Renderer::renderStage(*stage_, whole);
+            ASSERT_EQ(testsupport::compareImages(damaged, whole).maxChannel, 0) << "frame " << i << " at zoom " << zoom;
+        }
+        EXPECT_LT(area / 20, 0.08 * 640 * 960) << "animations repaint what they change, at zoom " << zoom;
+    }
+    cairo_surface_destroy(damaged);
+    cairo_surface_destroy(whole);
+}
+
 }  // namespace

@@ -285,6 +285,33 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
     cairo_surface_destroy(whole);
 }
 
+// What changes inside a hidden subtree (a child moved, a grandchild recoloured) shows when the
+// subtree is shown again, though no frame walked it meanwhile.
+TEST(BitmapCachingTest, ChangesMadeWhileHiddenShowWhenShownAgain) {
+    PanelScene t;
+    auto group = t.stage_->add(std::make_shared<Sprite>());
+    auto inner = group->add(std::make_shared<Sprite>());
+    auto dot = inner->add(std::make_shared<Shape>());
+    dot->graphics().beginFill(0xFF7043);
+    dot->graphics().drawRect(0, 0, 12, 12);
+    dot->setX(20);
+    dot->setY(150);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    for (int i = 0; i < 3; ++i) t.frame();
+    group->setVisible(false);
+    t.frame();
+    dot->setX(150);  // far from where it was: outside every area recorded before
+    dot->setColorTransform(ColorTransform(1, 1, 1, 1, 0, 0, 90));
+    t.frame();
+    t.frame();
+    group->setVisible(true);
+    t.frame();
+    t.frame();
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0);
+    cairo_surface_destroy(whole);
+}
+
 // Faults of drawing by damage that only show in some frames: a picture the budget let go is made
 // again at the object's present sub-pixel place (its old pixels must not stay beside the new ones
 // where the damage covers only part of it), and one picture shown by two bitmaps at two scales
