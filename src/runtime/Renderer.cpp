@@ -492,9 +492,12 @@ struct Scroll {
                 if (x0 < sx) continue;
                 if (x1 > sx + p.width) break;
                 bool opaque = true;
-                for (int ty = (y0 - sy) / kSize; opaque && ty <= (y1 - 1 - sy) / kSize; ++ty)
-                    for (int tx = (x0 - sx) / kSize; opaque && tx <= (x1 - 1 - sx) / kSize; ++tx)
-                        opaque = p.tiles[size_t(ty) * size_t(p.tilesX) + size_t(tx)] == TiledPicture::kOpaque;
+                constexpr int kTile = TiledPicture::kTile;
+                for (int ty = (y0 - sy) / kTile; opaque && ty <= (y1 - 1 - sy) / kTile; ++ty)
+                    for (int tx = (x0 - sx) / kTile; opaque && tx <= (x1 - 1 - sx) / kTile; ++tx) {
+                        const uint8_t kind = p.tiles[size_t(ty) * size_t(p.tilesX) + size_t(tx)];
+                        opaque = kind == TiledPicture::kOpaque || kind == TiledPicture::kSolid;
+                    }
                 if (opaque) kept[size_t(row) * size_t(moves.cols) + size_t(col)] = 1;
             }
         }
