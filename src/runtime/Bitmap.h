@@ -36,6 +36,9 @@ public:
     bool hitTestSelf(double localX, double localY) const override;
 
 private:
+    // Paints the picture at hand nearest to the scale of `m`, resampled, straight into the stage's
+    // frame; false when it cannot.
+    bool paintAtHand(cairo_t* cr, const RenderContext& ctx, const cairo_matrix_t& m) const;
     std::shared_ptr<BitmapData> data_;
     bool smoothing_;
     uint64_t shown_ = 0;
