@@ -95,6 +95,13 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             return;
         }
         if (pl.unscaled && data_->transparent()) return;  // nothing to show
+        // A picture kept without copies (too large) is drawn from itself, but in the frame a scale
+        // is first seen it is shown as a new scale is.
+        if (ctx.painter && !pl.unscaled && !(m.xx == drawnXX_ && m.yy == drawnYY_)) {
+            drawnXX_ = m.xx, drawnYY_ = m.yy;
+            newScaleFrame_ = KeptPicture::frame();
+        }
+        pending |= ctx.painter && !pl.unscaled && newScaleFrame_ == KeptPicture::frame();
         // Shown this once from a picture at hand (or drawn directly): the next frame draws it again
         // from its copy.
         if (pending) {

@@ -43,6 +43,8 @@ private:
     bool smoothing_;
     uint64_t shown_ = 0;
     int shownX_ = 0, shownY_ = 0;
+    double drawnXX_ = 0, drawnYY_ = 0;  // the scale the stage's frames last drew it at
+    uint64_t newScaleFrame_ = 0;        // the frame that scale was first drawn
 };
 
 }  // namespace rt

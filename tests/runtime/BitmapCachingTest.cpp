@@ -202,6 +202,36 @@ TEST(BitmapCachingTest, ScaledBitmapsAreResampledOncePerScale) {
     cairo_surface_destroy(whole);
 }
 
+// A picture too large to keep copies of is drawn from itself; while a zoom shows it at a new scale
+// every frame it is shown from its own pixels resampled, and once the zoom settles it is drawn from
+// itself again. Every frame equals the same frame drawn whole.
+TEST(BitmapCachingTest, ALargePictureZoomedIsShownFromItsPixelsUntilTheZoomSettles) {
+    PanelScene t;
+    auto large = std::make_shared<BitmapData>(1100, 1000, true, 0);
+    large->fillRect(Rectangle(0, 0, 400, 300), 0xFF43A047);
+    large->fillRect(Rectangle(150, 100, 500, 250), 0x80E53935);
+    auto big = t.stage_->add(std::make_shared<Bitmap>(large, true));
+    big->setX(60), big->setY(90);
+    big->setScaleX(0.6), big->setScaleY(0.6);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    auto sameAsWhole = [&](const std::string& what) {
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what;
+    };
+    for (int i = 0; i < 3; ++i) t.frame();
+    const size_t copies = BitmapData::scaledBytes();
+    for (int i = 1; i <= 4; ++i) {
+        big->setScaleX(0.6 + 0.071 * i), big->setScaleY(0.6 + 0.053 * i);
+        t.frame();
+        sameAsWhole("zoom frame " + std::to_string(i));
+    }
+    t.frame();
+    sameAsWhole("settled");
+    EXPECT_EQ(BitmapData::scaledBytes(), copies) << "no copy of it is kept";
+    EXPECT_LE(t.againstPlain().maxChannel, 2) << "settled, drawn from itself";
+    cairo_surface_destroy(whole);
+}
+
 // A picture painted scaled straight into a frame (a zoom showing the pictures at hand) gives the
 // pixels cairo gives painting it over the same frame with the nearest filter, painted whole or cell
 // by cell, reduced or enlarged.
