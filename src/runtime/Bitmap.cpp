@@ -79,6 +79,18 @@ const TiledPicture* Bitmap::keptPicture(const Matrix& toDevice, StageQuality qua
     return p && pictureOrigin(m, pl, *p, x, y) ? p : nullptr;
 }
 
+bool Bitmap::paintAtHand(cairo_t* cr, const RenderContext& ctx, const cairo_matrix_t& m) const {
+    if (!ctx.painter) return false;
+    double sx = 1, sy = 1, margin = 0;
+    const TiledPicture* p = data_->pictureAtHand(m.xx, m.yy, sx, sy, margin);
+    if (!p) return false;
+    const double kx = m.xx / sx, ky = m.yy / sy;
+    // Cut to the bitmap's own area: the soft edge of a copy, enlarged, would spread beyond it.
+    const Rectangle within(m.x0, m.y0, m.xx * data_->width(), m.yy * data_->height());
+    return paintPictureScaled(cr, ctx.painter, *p, kx, ky, m.x0 + kx * (p->x - margin), m.y0 + ky * (p->y - margin),
+                              within);
+}
+
 void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     if (!data_ || !data_->pattern() || ctx.alpha <= 0) return;
     if (ctx.usedPictures) ctx.usedPictures->emplace_back(data_.get(), data_->version());
@@ -102,8 +114,19 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             return;
         }
         if (pl.unscaled && data_->transparent()) return;  // nothing to show
-        // Drawn directly this once: the next frame draws it again from its copy.
-        if (pending) contentChanged();
+        // A picture kept without copies (too large) is drawn from itself, but in the frame a scale
+        // is first seen it is shown as a new scale is.
+        if (ctx.painter && !pl.unscaled && !(m.xx == drawnXX_ && m.yy == drawnYY_)) {
+            drawnXX_ = m.xx, drawnYY_ = m.yy;
+            newScaleFrame_ = KeptPicture::frame();
+        }
+        pending |= ctx.painter && !pl.unscaled && newScaleFrame_ == KeptPicture::frame();
+        // Shown this once from a picture at hand (or drawn directly): the next frame draws it again
+        // from its copy.
+        if (pending) {
+            contentChanged();
+            if (ctx.alpha >= 1 && paintAtHand(cr, ctx, m)) return;
+        }
     }
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);

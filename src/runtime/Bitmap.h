@@ -36,10 +36,15 @@ public:
     bool hitTestSelf(double localX, double localY) const override;
 
 private:
+    // Paints the picture at hand nearest to the scale of `m`, resampled, straight into the stage's
+    // frame; false when it cannot.
+    bool paintAtHand(cairo_t* cr, const RenderContext& ctx, const cairo_matrix_t& m) const;
     std::shared_ptr<BitmapData> data_;
     bool smoothing_;
     uint64_t shown_ = 0;
     int shownX_ = 0, shownY_ = 0;
+    double drawnXX_ = 0, drawnYY_ = 0;  // the scale the stage's frames last drew it at
+    uint64_t newScaleFrame_ = 0;        // the frame that scale was first drawn
 };
 
 }  // namespace rt

@@ -146,6 +146,7 @@ void TiledPicture::clear() {
     x = y = sx = sy = width = height = tilesX = tilesY = 0;
     tiles.clear();
     colours.clear();
+    rowSpans.clear();
     opaque = false;
 }
 
@@ -289,6 +290,105 @@ void TiledPicture::composite(unsigned char* dst, int stride, int px, int py, int
             }
             x = end;
         }
+    }
+}
+
+namespace {
+
+// The first pixel whose centre lies at or beyond `edge` on an axis scaled by k from origin o.
+int firstCentreFrom(double o, double k, double edge) {
+    const double v = std::ceil(o + k * edge - 0.5);
+    return int(std::clamp(v, -2e9, 2e9));
+}
+
+// The picture's pixel under the centre of device pixel `d` (k > 0), within [0, n).
+int pixelUnder(int d, double o, double k, int n) {
+    const double u = std::floor((d + 0.5 - o) / k);
+    return u < 0 ? 0 : u >= n ? n - 1 : int(u);
+}
+
+}  // namespace
+
+void TiledPicture::place(double kx, double ky, double ox, double oy, int left, int right, Scaled& at) const {
+    at.kx = kx, at.ky = ky, at.ox = ox, at.oy = oy;
+    at.columns.clear();
+    at.x0 = at.x1 = at.y0 = at.y1 = 0;
+    if (!surface || !(kx > 0) || !(ky > 0)) return;
+    at.x0 = std::max(left, firstCentreFrom(ox, kx, 0)), at.x1 = std::min(right, firstCentreFrom(ox, kx, width));
+    at.y0 = firstCentreFrom(oy, ky, 0), at.y1 = firstCentreFrom(oy, ky, height);
+    if (at.x1 <= at.x0 || at.y1 <= at.y0) {
+        at.x1 = at.x0, at.y1 = at.y0;
+        return;
+    }
+    at.columns.resize(size_t(at.x1 - at.x0));
+    for (int x = at.x0; x < at.x1; ++x) at.columns[size_t(x - at.x0)] = uint32_t(pixelUnder(x, ox, kx, width));
+    if (rowSpans.size() != size_t(height)) {
+        // Per row: the non-transparent columns and the longest run of opaque ones among them.
+        rowSpans.assign(size_t(height), RowSpan{});
+        const int srcStride = cairo_image_surface_get_stride(surface);
+        const unsigned char* src =
+            cairo_image_surface_get_data(surface) + size_t(sy) * size_t(srcStride) + size_t(sx) * 4;
+        for (int y = 0; y < height; ++y) {
+            const auto* r = reinterpret_cast<const uint32_t*>(src + size_t(y) * size_t(srcStride));
+            int first = 0, last = width;
+            while (first < last && (r[first] >> 24) == 0) ++first;
+            while (last > first && (r[last - 1] >> 24) == 0) --last;
+            RowSpan& span = rowSpans[size_t(y)];
+            span.first = uint16_t(first), span.last = uint16_t(last);
+            span.solidFirst = span.solidLast = uint16_t(first);
+            for (int x = first; x < last;) {
+                if ((r[x] >> 24) != 255) {
+                    ++x;
+                    continue;
+                }
+                int e = x;
+                while (e < last && (r[e] >> 24) == 255) ++e;
+                if (e - x > span.solidLast - span.solidFirst)
+                    span.solidFirst = uint16_t(x), span.solidLast = uint16_t(e);
+                x = e;
+            }
+        }
+    }
+}
+
+void TiledPicture::compositeScaled(unsigned char* dst, int stride, int left, int top, const Scaled& at, int x0, int y0,
+                                   int x1, int y1) const {
+    if (!surface || rowSpans.size() != size_t(height)) return;
+    x0 = std::max(x0, at.x0), y0 = std::max(y0, at.y0);
+    x1 = std::min(x1, at.x1), y1 = std::min(y1, at.y1);
+    if (x1 <= x0 || y1 <= y0) return;
+    const int srcStride = cairo_image_surface_get_stride(surface);
+    const unsigned char* src = cairo_image_surface_get_data(surface) + size_t(sy) * size_t(srcStride) + size_t(sx) * 4;
+    const uint32_t* columns = at.columns.data() - at.x0;  // indexed by device column
+    // The first device column in [x0, x1) that shows picture column `c` or one after it.
+    auto from = [&](uint32_t c) { return int(std::lower_bound(columns + x0, columns + x1, c) - columns); };
+    constexpr int kChunk = 256;
+    uint32_t gathered[kChunk];
+    int copiedRow = -1;  // the picture's row whose opaque run the device row above shows
+    for (int y = y0; y < y1; ++y) {
+        const int row = pixelUnder(y, at.oy, at.ky, height);
+        const RowSpan& span = rowSpans[size_t(row)];
+        if (span.first == span.last) continue;
+        const auto* s = reinterpret_cast<const uint32_t*>(src + size_t(row) * size_t(srcStride));
+        auto* d = reinterpret_cast<uint32_t*>(dst + size_t(y - top) * size_t(stride)) - left;
+        const int a = from(span.first), b = from(span.solidFirst), c = from(span.solidLast), e = from(span.last);
+        // Enlarged, rows repeat: the opaque run is the one just painted above.
+        if (row == copiedRow) {
+            std::memcpy(d + b, reinterpret_cast<const uint32_t*>(dst + size_t(y - 1 - top) * size_t(stride)) - left + b,
+                        size_t(std::max(0, c - b)) * 4);
+        } else {
+            for (int x = b; x < c; ++x) d[x] = s[columns[x]];
+            copiedRow = row;
+        }
+        auto blend = [&](int begin, int end) {
+            for (int x = begin; x < end; x += kChunk) {
+                const int n = std::min(kChunk, end - x);
+                for (int i = 0; i < n; ++i) gathered[i] = s[columns[x + i]];
+                blendRun(gathered, d + x, n);
+            }
+        };
+        blend(a, b);
+        blend(c, e);
     }
 }
 

@@ -32,8 +32,14 @@ struct TiledPicture {
     int tilesX = 0, tilesY = 0;
     std::vector<uint8_t> tiles;     // row by row
     std::vector<uint32_t> colours;  // per tile, the pixel of a kSolid tile (filled, not read)
-    bool opaque = false;            // every pixel opaque
-    uint64_t id = 0;                // names these pixels while they live (0: none)
+    // Per row of the cut, its non-transparent columns [first, last) and the longest run of opaque
+    // ones among them [solidFirst, solidLast); made when the picture is first painted scaled.
+    struct RowSpan {
+        uint16_t first = 0, last = 0, solidFirst = 0, solidLast = 0;
+    };
+    mutable std::vector<RowSpan> rowSpans;
+    bool opaque = false;  // every pixel opaque
+    uint64_t id = 0;      // names these pixels while they live (0: none)
 
 private:
     void cut(cairo_surface_t* drawn, bool copy);
@@ -54,6 +60,23 @@ public:
     /// that lies in the device rectangle [x0, x1) x [y0, y1) over the ARGB32 pixels `dst` (`stride`
     /// bytes a row), as cairo's OVER would, to the same pixel values.
     void composite(unsigned char* dst, int stride, int px, int py, int x0, int y0, int x1, int y1) const;
+    /// Where the picture scaled by (kx, ky) > 0 with its cut beginning at device point (ox, oy) lies:
+    /// the device pixels it may paint and the picture's pixel under the centre of each.
+    struct Scaled {
+        double kx = 1, ky = 1, ox = 0, oy = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // [x0, x1) x [y0, y1); empty when it paints nothing
+        std::vector<uint32_t> columns;       // the picture's column under each device column from x0
+    };
+    /// Places the picture for compositeScaled, cut to device columns [left, right) (`at` is reused to
+    /// keep its memory).
+    void place(double kx, double ky, double ox, double oy, int left, int right, Scaled& at) const;
+    /// Paints the picture as placed by `at`, to the nearest pixel (each device pixel shows the
+    /// picture's pixel under its centre), over the part of the ARGB32 pixels `dst` (`stride` bytes a
+    /// row, its first pixel at device pixel (left, top)) that lies in [x0, x1) x [y0, y1): cheap
+    /// enough to show pictures at hand at a scale that keeps changing (a zoom); the transparent ends
+    /// of each row are skipped, its longest opaque run copied.
+    void compositeScaled(unsigned char* dst, int stride, int left, int top, const Scaled& at, int x0, int y0, int x1,
+                         int y1) const;
     /// The living picture named `id`, or null.
     static const TiledPicture* byId(uint64_t id);
     /// Where `b`, its cut placed (dx, dy) pixels from that of `a`, shows other pixels than `a`: rectangles

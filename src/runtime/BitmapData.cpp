@@ -133,6 +133,24 @@ const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t fi
     return nullptr;
 }
 
+const TiledPicture* BitmapData::pictureAtHand(double sx, double sy, double& scaleX, double& scaleY,
+                                              double& margin) const {
+    if (!(sx > 0 && sy > 0)) return nullptr;
+    const TiledPicture* best = tiles();
+    double bestFar = best ? std::abs(std::log(sx)) + std::abs(std::log(sy)) : 0;
+    Scaled* used = nullptr;
+    scaleX = scaleY = 1, margin = 0;
+    for (const auto& e : scaled_) {
+        if (e->pending || e->version != version_ || !e->copy.surface) continue;
+        const double far = std::abs(std::log(sx / e->sx)) + std::abs(std::log(sy / e->sy));
+        if (best && !(far < bestFar)) continue;
+        best = &e->copy, bestFar = far, used = e.get();
+        scaleX = e->sx, scaleY = e->sy, margin = 1;
+    }
+    if (used) used->usedFrame = KeptPicture::frame();
+    return best;
+}
+
 const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending,
                                            bool* refused) const {
     if (pending) *pending = false;
@@ -153,8 +171,11 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
     }
     if (!s) {
         if (scaled_.size() >= kMaxScales) {
-            auto oldest = std::min_element(scaled_.begin(), scaled_.end(),
-                                           [](const auto& a, const auto& b) { return a->usedFrame < b->usedFrame; });
+            // A scale asked for once gives way before a copy made: while a zoom asks for a new scale
+            // every frame, the copies at hand stay to be shown resampled.
+            auto oldest = std::min_element(scaled_.begin(), scaled_.end(), [](const auto& a, const auto& b) {
+                return std::make_pair(!a->pending, a->usedFrame) < std::make_pair(!b->pending, b->usedFrame);
+            });
             scaled_.erase(oldest);
         }
         scaled_.push_back(std::make_unique<Scaled>());

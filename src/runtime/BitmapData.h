@@ -91,6 +91,10 @@ public:
                                    bool* refused = nullptr) const;
     /// The copy scaledCopy would answer now, if it is made (no side effects).
     const TiledPicture* keptCopy(double sx, double sy, cairo_filter_t filter) const;
+    /// Of the pictures at hand (the kept copies made, the own pixels), the one whose scale is nearest
+    /// to (sx, sy), to be shown resampled while a scale has no copy yet; `scale` and `margin` tell how
+    /// its pixels map to the picture's: picture point = (its point - margin) / scale. Null when none.
+    const TiledPicture* pictureAtHand(double sx, double sy, double& scaleX, double& scaleY, double& margin) const;
     /// The vector drawing that gives the pixels (see `draw`), or null.
     cairo_surface_t* drawing() const { return drawing_ && drawingVersion_ == version_ ? drawing_ : nullptr; }
     /// The picture's own pixels with their tile map (null unless the picture is transparent ARGB32).

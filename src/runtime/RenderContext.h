@@ -30,6 +30,12 @@ void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& 
 void paintInDamage(cairo_t* cr, const FramePainter* painter, const Rectangle& area, void (*paint)(cairo_t*, double),
                    double alpha);
 
+/// Paints `p` scaled by (kx, ky) with its cut beginning at device point (ox, oy), to the nearest
+/// pixel, cut to the device area `within`, straight into the pixels the stage's frame draws on
+/// through `painter`; false (nothing painted) where it cannot (no painter, not an image).
+bool paintPictureScaled(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, double kx, double ky,
+                        double ox, double oy, const Rectangle& within);
+
 /// What `DisplayObject::renderSelf` gets besides the cairo context.
 ///
 /// When renderSelf runs, the cairo matrix of `cr` maps the object's local space to device pixels

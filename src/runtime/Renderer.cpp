@@ -132,6 +132,10 @@ struct FramePainter {
     const DamageCells* cells;
     // False when `cr` draws elsewhere (into a group).
     bool paint(cairo_t* cr, const TiledPicture& p, int x, int y) const;
+    // The same for the picture scaled (TiledPicture::compositeScaled), cut to the device area
+    // `within`; into a group the frame draws (a colour change, a mask), its own pixels are painted.
+    bool paintScaled(cairo_t* cr, const TiledPicture& p, double kx, double ky, double ox, double oy,
+                     const Rectangle& within) const;
 };
 
 namespace {
@@ -692,15 +696,26 @@ struct Pass {
     }
 
     // Paints the picture made at another scale with the object's present transform, resampled.
-    bool paintScaled(const DisplayObject& o, const Matrix& m, BitmapCache& c, double alpha) {
+    bool paintScaled(DisplayObject& o, const Matrix& m, BitmapCache& c, double alpha) {
         const TiledPicture& p = c.picture;
         if (!p.surface) return true;
-        if (!paintedArea(o.transformedBounds(m), Matrix()).intersects(clip)) return true;
+        // What the damage walk records as the object's area (its pixels cut to it).
+        const Rectangle area = paintedArea(o.transformedBounds(m), Matrix());
+        if (!area.intersects(clip)) return true;
         // The picture's pixels in the object's space: its linear part, its phase, its origin and cut.
         const Matrix toPicture(c.a, c.b, c.c, c.d, c.fx - c.ox - p.x + p.sx, c.fy - c.oy - p.y + p.sy);
         const double det = c.a * c.d - c.b * c.c;
         if (!(std::abs(det) > 1e-12)) return false;
         const Matrix fromPicture = Matrix::multiply(toPicture.inverted(), m);
+        // Unrotated, it is painted to the nearest pixel straight into the frame: a scale that keeps
+        // changing shows each picture once or twice, so what counts is the cost, not the filter.
+        if (alpha >= 1 && fromPicture.b == 0 && fromPicture.c == 0 &&
+            paintPictureScaled(cr, painter, p, fromPicture.a, fromPicture.d, fromPicture.tx + fromPicture.a * p.sx,
+                               fromPicture.ty + fromPicture.d * p.sy,
+                               o.drawn().valid ? area.intersection(o.drawn().bounds) : area)) {
+            c.usedFrame = gFrame;
+            return true;
+        }
         cairo_save(cr);
         const cairo_matrix_t cm = fromPicture.toCairo();
         cairo_set_matrix(cr, &cm);
@@ -890,6 +905,55 @@ bool FramePainter::paint(cairo_t* cr, const TiledPicture& p, int x, int y) const
         }
     }
     return true;
+}
+
+bool FramePainter::paintScaled(cairo_t* cr, const TiledPicture& p, double kx, double ky, double ox, double oy,
+                               const Rectangle& within) const {
+    const int wx0 = pixelIndex(std::floor(within.x), -(1 << 30), 1 << 30);
+    const int wy0 = pixelIndex(std::floor(within.y), -(1 << 30), 1 << 30);
+    const int wx1 = pixelIndex(std::ceil(within.right()), -(1 << 30), 1 << 30);
+    const int wy1 = pixelIndex(std::ceil(within.bottom()), -(1 << 30), 1 << 30);
+    static TiledPicture::Scaled at;
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (target == frame) {
+        p.place(kx, ky, ox, oy, std::max(wx0, 0), std::min(wx1, cells->width), at);
+        const int px0 = at.x0, px1 = at.x1;
+        const int py0 = std::max({at.y0, wy0, 0}), py1 = std::min({at.y1, wy1, cells->height});
+        for (int r = py0 / DamageCells::kSize; r * DamageCells::kSize < py1; ++r) {
+            const int y0 = std::max(py0, r * DamageCells::kSize), y1 = std::min(py1, (r + 1) * DamageCells::kSize);
+            for (const auto& [x0, x1] : cells->runs[size_t(r)]) {
+                if (x1 <= px0) continue;
+                if (x0 >= px1) break;
+                p.compositeScaled(data, stride, 0, 0, at, x0, y0, x1, y1);
+            }
+        }
+        return true;
+    }
+    // A group's pixels: its first one is at device pixel -offset. What lies outside the clip is
+    // not painted back from the group.
+    double dx = 0, dy = 0;
+    cairo_surface_get_device_offset(target, &dx, &dy);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32 || dx != std::round(dx) || dy != std::round(dy) ||
+        !(std::fabs(dx) < 1e6 && std::fabs(dy) < 1e6))
+        return false;
+    cairo_surface_flush(target);
+    unsigned char* pixels = cairo_image_surface_get_data(target);
+    if (!pixels) return false;
+    const int left = -int(dx), top = -int(dy);
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    p.place(kx, ky, ox, oy, std::max(wx0, left), std::min(wx1, left + w), at);
+    p.compositeScaled(pixels, cairo_image_surface_get_stride(target), left, top, at, at.x0, std::max(wy0, top), at.x1,
+                      std::min(wy1, top + h));
+    cairo_surface_mark_dirty(target);
+    return true;
+}
+
+bool paintPictureScaled(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, double kx, double ky,
+                        double ox, double oy, const Rectangle& within) {
+    if (!painter || !p.surface || !(kx > 0 && ky > 0)) return false;
+    if (!(std::fabs(ox) < 1e9 && std::fabs(oy) < 1e9 && kx < 1e4 && ky < 1e4)) return false;
+    return painter->paintScaled(cr, p, kx, ky, ox, oy, within);
 }
 
 void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha) {

@@ -184,8 +184,124 @@ TEST(BitmapCachingTest, ScaledBitmapsAreResampledOncePerScale) {
     t.frame();
     EXPECT_EQ(BitmapData::scaledBytes(), before) << "a scale seen once is drawn directly";
     t.warm();
-    EXPECT_GT(BitmapData::scaledBytes(), before) << "seen again: kept as a copy";
+    const size_t kept = BitmapData::scaledBytes();
+    EXPECT_GT(kept, before) << "seen again: kept as a copy";
     EXPECT_LE(t.againstPlain().maxChannel, 2);
+    // A zoom: a new scale every frame, more of them than a picture keeps copies. No copy is made
+    // meanwhile and the one at hand stays, to be shown resampled; once the zoom settles, the picture
+    // is shown from a copy at its scale.
+    for (int i = 1; i <= 8; ++i) {
+        t.panel->setScaleX(1 + 0.07 * i), t.panel->setScaleY(1 + 0.07 * i);
+        t.frame();
+        EXPECT_EQ(BitmapData::scaledBytes(), kept) << "zoom frame " << i;
+    }
+    t.frame();
+    EXPECT_GT(BitmapData::scaledBytes(), kept) << "settled: a copy at the new scale";
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    Renderer::redrawStage(*t.stage_, whole);
+    EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "nothing shown resampled is left";
+    cairo_surface_destroy(whole);
+}
+
+// A picture too large to keep copies of is drawn from itself; while a zoom shows it at a new scale
+// every frame it is shown from its own pixels resampled, and once the zoom settles it is drawn from
+// itself again. Every frame equals the same frame drawn whole.
+TEST(BitmapCachingTest, ALargePictureZoomedIsShownFromItsPixelsUntilTheZoomSettles) {
+    PanelScene t;
+    auto large = std::make_shared<BitmapData>(1100, 1000, true, 0);
+    large->fillRect(Rectangle(0, 0, 400, 300), 0xFF43A047);
+    large->fillRect(Rectangle(150, 100, 500, 250), 0x80E53935);
+    auto big = t.stage_->add(std::make_shared<Bitmap>(large, true));
+    big->setX(60), big->setY(90);
+    big->setScaleX(0.6), big->setScaleY(0.6);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    auto sameAsWhole = [&](const std::string& what) {
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what;
+    };
+    for (int i = 0; i < 3; ++i) t.frame();
+    const size_t copies = BitmapData::scaledBytes();
+    for (int i = 1; i <= 4; ++i) {
+        big->setScaleX(0.6 + 0.071 * i), big->setScaleY(0.6 + 0.053 * i);
+        t.frame();
+        sameAsWhole("zoom frame " + std::to_string(i));
+    }
+    t.frame();
+    sameAsWhole("settled");
+    EXPECT_EQ(BitmapData::scaledBytes(), copies) << "no copy of it is kept";
+    EXPECT_LE(t.againstPlain().maxChannel, 2) << "settled, drawn from itself";
+    cairo_surface_destroy(whole);
+}
+
+// A picture painted scaled straight into a frame (a zoom showing the pictures at hand) gives the
+// pixels cairo gives painting it over the same frame with the nearest filter, painted whole or cell
+// by cell, reduced or enlarged.
+TEST(BitmapCachingTest, PicturesPaintedScaledEqualCairosNearestFilter) {
+    // Transparent margins, a soft gradient, opaque bars with a hole between them, a translucent dot.
+    cairo_surface_t* canvas = TiledPicture::canvas(44, 34);
+    cairo_t* cr = cairo_create(canvas);
+    cairo_pattern_t* fade = cairo_pattern_create_linear(3, 0, 40, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 0, 0.9, 0.2, 0.1, 0);
+    cairo_pattern_add_color_stop_rgba(fade, 1, 0.1, 0.4, 0.9, 1);
+    cairo_set_source(cr, fade);
+    cairo_rectangle(cr, 3, 2, 38, 9);
+    cairo_fill(cr);
+    cairo_pattern_destroy(fade);
+    cairo_set_source_rgb(cr, 0.2, 0.7, 0.3);
+    cairo_rectangle(cr, 4, 12, 14, 18);
+    cairo_rectangle(cr, 24, 12, 15, 18);
+    cairo_fill(cr);
+    cairo_set_source_rgba(cr, 1, 0.9, 0.2, 0.5);
+    cairo_arc(cr, 21, 22, 7.5, 0, 6.3);
+    cairo_fill(cr);
+    cairo_destroy(cr);
+    TiledPicture p;
+    p.adopt(canvas);
+    ASSERT_TRUE(p.surface);
+    const int w = 160, h = 150;
+    auto backdrop = [&] {
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+        cairo_t* c = cairo_create(s);
+        cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
+        cairo_pattern_add_color_stop_rgb(g, 0, 0.1, 0.1, 0.3);
+        cairo_pattern_add_color_stop_rgb(g, 1, 0.8, 0.6, 0.2);
+        cairo_set_source(c, g);
+        cairo_paint(c);
+        cairo_pattern_destroy(g);
+        cairo_destroy(c);
+        cairo_surface_flush(s);
+        return s;
+    };
+    // Scales and offsets whose pixel centres fall well between the picture's pixels (no ties).
+    for (const double k : {0.5, 1.25, 2.5, 4.0}) {
+        for (const int cell : {0, 16}) {
+            const double ox = 3.3 - p.x * k, oy = 5.45 - p.y * k;
+            cairo_surface_t* expected = backdrop();
+            cairo_t* c = cairo_create(expected);
+            cairo_translate(c, ox, oy);
+            cairo_scale(c, k, k);
+            cairo_set_source_surface(c, p.surface, -p.sx, -p.sy);
+            cairo_pattern_set_filter(cairo_get_source(c), CAIRO_FILTER_NEAREST);
+            cairo_paint(c);
+            cairo_destroy(c);
+            cairo_surface_t* painted = backdrop();
+            TiledPicture::Scaled at;
+            p.place(k, k, ox, oy, 0, w, at);
+            unsigned char* data = cairo_image_surface_get_data(painted);
+            const int stride = cairo_image_surface_get_stride(painted);
+            if (cell == 0) {
+                p.compositeScaled(data, stride, 0, 0, at, 0, 0, w, h);
+            } else {
+                for (int y = 0; y < h; y += cell)
+                    for (int x = 0; x < w; x += cell)
+                        p.compositeScaled(data, stride, 0, 0, at, x, y, x + cell, y + cell);
+            }
+            cairo_surface_mark_dirty(painted);
+            EXPECT_EQ(compareImages(painted, expected).maxChannel, 0) << "scale " << k << ", cells " << cell;
+            cairo_surface_destroy(expected);
+            cairo_surface_destroy(painted);
+        }
+    }
 }
 
 // Frames drawn by their damage equal the same frames drawn whole, whatever changed: inside the
@@ -207,6 +323,13 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
     auto pic = std::make_shared<BitmapData>(12, 12, true, 0xFF26A69A);
     auto bmp = side->add(std::make_shared<Bitmap>(pic));
     bmp->setX(90);
+    // A smoothed picture, resampled once per scale (shown from the pictures at hand while zoomed).
+    auto drawn = std::make_shared<BitmapData>(10, 8, true, 0xC0EC407A);
+    drawn->fillRect(Rectangle(2, 1, 5, 4), 0xFF1E88E5);
+    auto smooth = side->add(std::make_shared<Bitmap>(drawn, true));
+    smooth->setX(150);
+    smooth->setY(-20);
+    smooth->setScaleX(1.3), smooth->setScaleY(1.3);
     auto veiled = side->add(std::make_shared<Shape>());
     veiled->graphics().beginFill(0x5C6BC0);
     veiled->graphics().drawRect(120, 0, 50, 40);
@@ -272,6 +395,7 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
         {"a tween", [&](int i) { dot->setX(4 + 1.37 * i); }},
         {"a pan", [&](int i) { side->setX(20 + (i % 2 ? 3 : -2) + 0.5 * i); }},
         {"a zoom", [&](int i) { t.panel->setScaleX(0.8 + 0.05 * i), t.panel->setScaleY(0.8 + 0.05 * i); }},
+        {"a zoomed picture", [&](int i) { smooth->setScaleX(1.3 + 0.21 * i), smooth->setScaleY(1.3 + 0.17 * i); }},
     };
     for (const auto& [what, move] : moving) {
         for (int i = 0; i < 6; ++i) {

@@ -129,6 +129,8 @@ TEST(TiledPictureTest, DifferencesCoverEveryChangedPixelAndLittleMore) {
         double area = 0;
         for (const Rectangle& r : diff) area += r.width * r.height;
         EXPECT_GT(changed, 0);
-        if (dx == 0) EXPECT_LT(area, 0.25 * kW * kH) << "a moved circle marks about its outline";
+        if (dx == 0) {
+            EXPECT_LT(area, 0.25 * kW * kH) << "a moved circle marks about its outline";
+        }
     }
 }
