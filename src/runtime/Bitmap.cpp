@@ -101,7 +101,7 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     // to the nearest whole pixel; at its own size it is copied as it is.
     const Placement pl = placementFor(m, filter, ctx.reusePictures);
     if (ctx.painter) shown_ = 0;
-    bool refused = false;
+    bool refused = false, direct = false;
     if (pl.kept) {
         bool pending = false;
         const TiledPicture* p =
@@ -120,23 +120,25 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             drawnXX_ = m.xx, drawnYY_ = m.yy;
             newScaleFrame_ = KeptPicture::frame();
         }
-        pending |= ctx.painter && !pl.unscaled && newScaleFrame_ == KeptPicture::frame();
-        // Shown this once from a picture at hand (or drawn directly): the next frame draws it again
-        // from its copy.
-        if (pending) {
+        // While its scale changes (a zoom), it is shown from a picture at hand; at a scale it held
+        // (a new picture of an animation), it is drawn directly. Either way the next frame draws
+        // it again from its copy.
+        const bool newScale = ctx.painter && !pl.unscaled && newScaleFrame_ == KeptPicture::frame();
+        if (pending || newScale) {
             contentChanged();
-            if (ctx.alpha >= 1 && paintAtHand(cr, ctx, m)) return;
+            if (newScale && ctx.alpha >= 1 && paintAtHand(cr, ctx, m)) return;
+            direct = true;
         }
     }
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);
     cairo_set_source(cr, p);
-    // Drawn without reused pictures, or with no room for its copy, an enlarged picture of vector art
-    // is drawn from its vector drawing, as its kept copies are.
+    // Drawn without reused pictures, with no room for its copy or before its copy is made, an
+    // enlarged picture of vector art is drawn from its vector drawing, as its kept copies are.
     if (cairo_surface_t* drawing = data_->drawing();
-        drawing && (!ctx.reusePictures || refused) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1) {
+        drawing && (!ctx.reusePictures || refused || direct) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1) {
         cairo_set_source_surface(cr, drawing, 0, 0);
-        if (refused) {
+        if (refused || direct) {
             // Rendered by cairo into a scratch picture of what it covers: only where the frame repaints.
             paintInDamage(cr, ctx.painter, paintedBounds(m, data_->rect()), paintSource, ctx.alpha);
             cairo_surface_flush(drawing);  // lets go of any picture cairo kept of the drawing

@@ -203,6 +203,29 @@ TEST(BitmapCachingTest, ScaledBitmapsAreResampledOncePerScale) {
     cairo_surface_destroy(whole);
 }
 
+// A bitmap held at one scale that shows a new picture (the next picture of an animation) draws it
+// as it is drawn without kept pictures, not resampled to the nearest pixel from a picture at
+// another scale (that is only for frames whose scale changes).
+TEST(BitmapCachingTest, ANewPictureAtAHeldScaleIsDrawnAsItsCopyWillBe) {
+    PanelScene t;
+    auto picture = [](uint32_t colour) {
+        auto d = std::make_shared<BitmapData>(40, 30, true, 0);
+        d->fillRect(Rectangle(3, 4, 21, 17), colour);
+        d->fillRect(Rectangle(12, 9, 19, 15), 0x80FFFFFF);
+        return d;
+    };
+    auto first = picture(0xFF1E88E5), next = picture(0xFFE53935);
+    auto shown = t.stage_->add(std::make_shared<Bitmap>(first, true));
+    shown->setX(20), shown->setY(15);
+    shown->setScaleX(3.1), shown->setScaleY(3.1);
+    for (int i = 0; i < 4; ++i) t.frame();
+    shown->setBitmapData(next);
+    t.frame();
+    EXPECT_LE(t.againstPlain().maxChannel, 2) << "its first frame";
+    t.frame();
+    EXPECT_LE(t.againstPlain().maxChannel, 2) << "from its copy";
+}
+
 // A picture too large to keep copies of is drawn from itself; while a zoom shows it at a new scale
 // every frame it is shown from its own pixels resampled, and once the zoom settles it is drawn from
 // itself again. Every frame equals the same frame drawn whole.
