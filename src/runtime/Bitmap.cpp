@@ -145,11 +145,7 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             return;
         }
     }
-    if (ctx.alpha >= 1) {
-        cairo_paint(cr);
-    } else {
-        cairo_paint_with_alpha(cr, ctx.alpha);
-    }
+    paintSource(cr, ctx.alpha);
 }
 
 Rectangle Bitmap::selfBounds() const {

@@ -86,7 +86,7 @@ public:
     /// made once per scale and kept until the pixels change (or the caches' budget lets it go); a few
     /// scales are kept at once. Null the first time a scale is asked for (then `*pending` is set): a
     /// scale that changes every frame (a zoom gesture) is drawn directly, not copied. Null as well
-    /// (then `*refused` is set) when the copy does not fit in the caches' budget (KeptPicture::fits).
+    /// (then `*refused` is set) when the copy does not fit in the caches' budget (KeptPicture::makeRoom).
     const TiledPicture* scaledCopy(double sx, double sy, cairo_filter_t filter, bool* pending = nullptr,
                                    bool* refused = nullptr) const;
     /// The copy scaledCopy would answer now, if it is made (no side effects).

@@ -130,6 +130,7 @@ struct FramePainter {
     unsigned char* data;
     int stride;
     const DamageCells* cells;
+    const std::vector<Rectangle>* rectangles;  // the cells as rectangles (DamageCells::rectangles)
     // False when `cr` draws elsewhere (into a group).
     bool paint(cairo_t* cr, const TiledPicture& p, int x, int y) const;
     // The same for the picture scaled (TiledPicture::compositeScaled), cut to the device area
@@ -871,7 +872,8 @@ void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, 
     pass.cull = cull;
     pass.pictureLeaves = true;
     cairo_surface_flush(target);
-    FramePainter painter{target, cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), &cells};
+    FramePainter painter{target, cairo_image_surface_get_data(target), cairo_image_surface_get_stride(target), &cells,
+                         &rects};
     if (painter.data) pass.painter = &painter;
     pass.grown = grown;
     const auto& kids = stage.children();
@@ -988,7 +990,7 @@ void paintInDamage(cairo_t* cr, const FramePainter* painter, const Rectangle& ar
     cairo_get_matrix(cr, &m);
     // In bands of at most about a megabyte of scratch each.
     constexpr double kBandPixels = 256 * 1024;
-    for (const Rectangle& d : cells.rectangles()) {
+    for (const Rectangle& d : *painter->rectangles) {
         const Rectangle r = d.intersection(a);
         if (r.isEmpty()) continue;
         const double band = std::max(double(DamageCells::kSize), std::floor(kBandPixels / r.width));

@@ -516,6 +516,24 @@ struct BudgetProbe : Shape {
     }
 };
 
+// `n` cached 90 x 90 panels, each holding a budget probe, laid out two by two in a 200 x 200 frame
+// (the fifth and on over the first four).
+std::vector<std::shared_ptr<Sprite>> probePanels(Stage& stage, int n) {
+    std::vector<std::shared_ptr<Sprite>> panels;
+    for (int i = 0; i < n; ++i) {
+        auto p = stage.add(std::make_shared<Sprite>());
+        p->graphics().beginFill(0x5E35B1 + i * 0x10);
+        p->graphics().drawRect(0, 0, 90, 90);
+        p->graphics().endFill();
+        p->add(std::make_shared<BudgetProbe>())->setX(10);
+        p->setX(10 + (i % 2) * 100);
+        p->setY(10 + (i % 4) / 2 * 100);
+        p->setCacheAsBitmap(true);
+        panels.push_back(p);
+    }
+    return panels;
+}
+
 }  // namespace
 
 // A frame that makes many pictures (a new part of the field comes into view, a new scale) lets go
@@ -524,19 +542,8 @@ struct BudgetProbe : Shape {
 TEST(BitmapCachingTest, AFrameMakingManyPicturesStaysWithinTheBudget) {
     PanelScene t;
     t.panel->setVisible(false);
-    std::vector<std::shared_ptr<Sprite>> panels;
-    for (int i = 0; i < 8; ++i) {
-        auto p = t.stage_->add(std::make_shared<Sprite>());
-        p->graphics().beginFill(0x5E35B1 + i * 0x10);
-        p->graphics().drawRect(0, 0, 90, 90);
-        p->graphics().endFill();
-        p->add(std::make_shared<BudgetProbe>())->setX(10);
-        p->setX(10 + (i % 2) * 100);
-        p->setY(10 + (i % 4) / 2 * 100);
-        p->setCacheAsBitmap(true);
-        p->setVisible(i < 4);
-        panels.push_back(p);
-    }
+    std::vector<std::shared_ptr<Sprite>> panels = probePanels(*t.stage_, 8);
+    for (int i = 0; i < 8; ++i) panels[size_t(i)]->setVisible(i < 4);
     const size_t budget = 4 * 94 * 94 + 2000;  // the four panels in view, about 92 x 92 pixels each
     KeptPicture::setBudgetPixels(budget);
     for (int i = 0; i < 4; ++i) t.frame();
@@ -694,18 +701,7 @@ TEST(BitmapCachingTest, PicturesBeyondTheBudgetAreDrawnDirectly) {
     PanelScene t;
     t.panel->setVisible(false);
     BudgetProbe::most = 0;
-    std::vector<std::shared_ptr<Sprite>> panels;
-    for (int i = 0; i < 4; ++i) {
-        auto p = t.stage_->add(std::make_shared<Sprite>());
-        p->graphics().beginFill(0x5E35B1 + i * 0x10);
-        p->graphics().drawRect(0, 0, 90, 90);
-        p->graphics().endFill();
-        p->add(std::make_shared<BudgetProbe>())->setX(10);
-        p->setX(10 + (i % 2) * 100);
-        p->setY(10 + i / 2 * 100);
-        p->setCacheAsBitmap(true);
-        panels.push_back(p);
-    }
+    std::vector<std::shared_ptr<Sprite>> panels = probePanels(*t.stage_, 4);
     // A circle drawn into a 10 x 10 picture (its vector drawing kept), shown four times larger.
     Shape dot;
     dot.graphics().beginFill(0xFFB300);
