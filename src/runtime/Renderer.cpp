@@ -419,6 +419,8 @@ struct Scroll {
         if (!d.valid) return;
         d.bounds.x += dx, d.bounds.y += dy;
         d.toDevice.tx += dx, d.toDevice.ty += dy;
+        for (Rectangle& r : d.children)
+            if (!r.isEmpty() && r.width < kAnywhere.width) r.x += dx, r.y += dy;
         if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
         if (DisplayObjectContainer* c = o.asContainer()) {
             for (const auto& k : c->children()) moveRecords(*k);

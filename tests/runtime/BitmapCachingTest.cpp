@@ -589,12 +589,14 @@ struct PanScene {
         }
         if (under == Under::FadedParent) layer->setAlpha(0.6);
         view = layer->add(std::make_shared<Sprite>());
-        for (int i = 0; i < 9; ++i) {
-            auto piece = view->add(std::make_shared<Shape>());
+        // The pieces in a group of their own that never changes: only the view moves.
+        auto pieces = view->add(std::make_shared<Sprite>());
+        for (int i = 0; i < 12; ++i) {
+            auto piece = pieces->add(std::make_shared<Shape>());
             piece->graphics().beginFill(0xE53935 + 0x1530 * i);
-            piece->graphics().drawCircle(0, 0, 14 + i);
-            piece->setX(20 + 75 * (i % 3) + 0.3 * i);
-            piece->setY(25 + 70 * (i / 3) + 0.45 * i);
+            piece->graphics().drawCircle(0, 0, 14 + i % 9);
+            piece->setX(20 + 75 * (i % 4) + 0.3 * i);
+            piece->setY(25 + 70 * (i / 4) + 0.45 * i);
         }
         auto pic = std::make_shared<BitmapData>(20, 14, true, 0xC08E24AA);
         bitmap = view->add(std::make_shared<Bitmap>(pic, true));
@@ -661,14 +663,15 @@ struct PanScene {
 // the frame repaints far less than the window, over anything else it repaints what it must; in a
 // faded parent (what lies under shows through everywhere) nothing is moved. Every frame equals the
 // whole redraw, with moves inside the view, a cloud drifting between the backdrop and the view, a
-// text changing over it, and pans by a fraction of a pixel between.
+// text changing over it, pans by a fraction of a pixel between, and pans that bring pieces of a
+// group that never changes in from beyond the window.
 TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
     using Under = PanScene::Under;
     const std::vector<std::pair<Under, const char*>> unders = {{Under::StageColour, "stage colour"},
                                                                {Under::SolidBackdrop, "solid backdrop"},
                                                                {Under::TwoColours, "two colours"},
                                                                {Under::FadedParent, "faded parent"}};
-    const std::vector<std::pair<double, double>> pans = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {4, -3}, {0.5, 0}, {-6, 2}};
+    const std::vector<std::pair<double, double>> pans = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {4, -3}, {0.5, 0}, {-6, 2}, {-30, 0}, {30, 0}};
     for (const auto& [under, name] : unders) {
         PanScene t(under);
         for (int i = 0; i < 3; ++i) t.draw();
