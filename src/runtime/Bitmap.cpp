@@ -130,6 +130,7 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             direct = true;
         }
     }
+    flushPictures(ctx.painter);
     cairo_pattern_t* p = data_->pattern();
     cairo_pattern_set_filter(p, filter);
     cairo_set_source(cr, p);

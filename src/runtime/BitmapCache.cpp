@@ -135,6 +135,7 @@ cairo_surface_t* TiledPicture::canvas(int width, int height) {
 }
 
 void TiledPicture::clear() {
+    if (surface && beforeClear) beforeClear(beforeClearWith, *this);
     if (id) living().erase(id);
     id = 0;
     if (surface) {

@@ -79,6 +79,10 @@ public:
                          int y1) const;
     /// The living picture named `id`, or null.
     static const TiledPicture* byId(uint64_t id);
+    /// While set, called with `beforeClearWith` and the picture before any picture's pixels are let
+    /// go or replaced (the frame's painter first paints what it holds back of them).
+    static inline void (*beforeClear)(void*, const TiledPicture&) = nullptr;
+    static inline void* beforeClearWith = nullptr;
     /// Where `b`, its cut placed (dx, dy) pixels from that of `a`, shows other pixels than `a`: rectangles
     /// relative to the beginning of b's cut, each the differing columns of a band of a few rows cut to
     /// its differing rows (columns less than kTile apart in one). Kept for pairs and offsets asked for again.

@@ -23,6 +23,10 @@ using UsedPictures = std::vector<std::pair<const BitmapData*, uint64_t>>;
 /// through cairo otherwise.
 void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha);
 
+/// Paints what `painter` holds back (pictures given to paintPicture), before anything else is drawn
+/// on the stage's frame through cairo.
+void flushPictures(const FramePainter* painter);
+
 /// Calls `paint` (which paints with the current source of `cr`) once for each rectangle of the
 /// stage frame's damage within the device rectangle `area`, clipped to it, so that a source cairo
 /// renders into a scratch picture first (a vector drawing) is rendered only where the frame

@@ -22,6 +22,12 @@ static int pixelIndex(double v, int lo, int hi) {
     return static_cast<int>(v);
 }
 
+// Rectangle::intersects, inlined for the walks' tests of every child's area.
+static inline bool overlaps(const Rectangle& a, const Rectangle& b) {
+    return a.width > 0 && a.height > 0 && b.width > 0 && b.height > 0 && b.x < a.x + a.width && b.x + b.width > a.x &&
+           b.y < a.y + a.height && b.y + b.height > a.y;
+}
+
 // The whole pixel nearest `v`, halves rounded up: the same after a move by whole pixels (std::round
 // takes halves away from zero, so -2.5 and 0.5 would round apart), which moved pixels rely on.
 static double nearestPixel(double v) {
@@ -59,7 +65,7 @@ struct DamageCells {
     }
     // Whether a marked cell overlaps `r` (once closed).
     bool touches(const Rectangle& r) const {
-        if (r.isEmpty() || !r.intersects(box)) return false;
+        if (!overlaps(r, box)) return false;
         const int c0 = pixelIndex(std::floor(r.x), 0, width) / kSize;
         const int r0 = pixelIndex(std::floor(r.y), 0, height) / kSize;
         const int c1 = (pixelIndex(std::ceil(r.right()), 0, width) + kSize - 1) / kSize;
@@ -124,15 +130,31 @@ struct DamageCells {
     size_t count() const { return size_t(std::count(on.begin(), on.end(), uint8_t(1))); }
 };
 
-// Paints pictures straight into the pixels of the stage's frame, in its damage cells.
+// Paints pictures straight into the pixels of the stage's frame, in its damage cells. Pictures are
+// held back until something else is to draw on the frame (or the frame ends), then painted in their
+// order, each only in the cells no later one of them covers with opaque pixels: what a cell shows
+// under an opaque tile drawn over it is never blended only to be painted over.
 struct FramePainter {
     cairo_surface_t* frame;
     unsigned char* data;
     int stride;
     const DamageCells* cells;
     const std::vector<Rectangle>* rectangles;  // the cells as rectangles (DamageCells::rectangles)
+    struct Held {
+        const TiledPicture* picture;
+        int x, y;  // where its cut begins
+    };
+    mutable std::vector<Held> held{};
+    // Per cell, the last held picture wholly opaque over it (by index), valid where `coverPass` is the
+    // present flush's.
+    mutable std::vector<uint32_t> coverPass{}, cover{};
+    mutable uint32_t pass = 0;
     // False when `cr` draws elsewhere (into a group).
     bool paint(cairo_t* cr, const TiledPicture& p, int x, int y) const;
+    // Paints the held pictures.
+    void flush() const;
+    // Whether `p` with its cut beginning at (x, y) is opaque over the whole of cell (col, row).
+    bool opaqueOver(const TiledPicture& p, int x, int y, int col, int row) const;
     // The same for the picture scaled (TiledPicture::compositeScaled), cut to the device area
     // `within`; into a group the frame draws (a colour change, a mask), its own pixels are painted.
     bool paintScaled(cairo_t* cr, const TiledPicture& p, double kx, double ky, double ox, double oy,
@@ -322,8 +344,19 @@ struct Scroll {
         const Matrix m = Matrix::multiply(o.matrix(), parentToDevice);
         if (d.toDevice == m) {
             if (o.lastChange() <= since || o.mask() || o.cacheAsBitmap() || !o.colorTransform().isIdentity()) return;
-            if (DisplayObjectContainer* c = o.asContainer())
-                for (const auto& k : c->children()) search(*k, m, since, window, bestArea);
+            if (DisplayObjectContainer* c = o.asContainer()) {
+                // A child's area lies within the one recorded for it: a child shown over no more
+                // than the best area so far holds nothing larger and is passed over unread.
+                const auto& kids = c->children();
+                const bool byArea = d.children.size() == kids.size();
+                for (size_t i = 0; i < kids.size(); ++i) {
+                    if (byArea) {
+                        const Rectangle shown = d.children[i].intersection(window);
+                        if (shown.width * shown.height <= bestArea) continue;
+                    }
+                    search(*kids[i], m, since, window, bestArea);
+                }
+            }
             return;
         }
         const Matrix& was = d.toDevice;
@@ -561,7 +594,7 @@ struct Pass {
 
     // Whether the device area `r` is drawn by this pass.
     bool reaches(const Rectangle& r) const {
-        if (!r.intersects(clip)) return false;
+        if (!overlaps(r, clip)) return false;
         return !painter || painter->cells->touches(r);
     }
 
@@ -618,6 +651,8 @@ struct Pass {
             ctx.usedPictures = pictures;
             ctx.reusePictures = gReusePictures;
             ctx.painter = painter;
+            // A bitmap's pictures are held with the others; it paints the rest of what it draws itself.
+            if (painter && !sb.isEmpty() && !dynamic_cast<const Bitmap*>(&o)) painter->flush();
             o.renderSelf(cr, ctx);
         }
         if (DisplayObjectContainer* c = o.asContainer()) {
@@ -719,6 +754,7 @@ struct Pass {
             c.usedFrame = gFrame;
             return true;
         }
+        if (painter) painter->flush();
         cairo_save(cr);
         const cairo_matrix_t cm = fromPicture.toCairo();
         cairo_set_matrix(cr, &cm);
@@ -796,6 +832,7 @@ struct Pass {
         if (paintAlpha <= 0 && ct.alphaOffset <= 0) return;
         const Rectangle area = deviceBounds(o, m);
         if (area.isEmpty()) return;
+        if (painter) painter->flush();
         const Rectangle savedClip = clip;
         clip = area;
         cairo_save(cr);
@@ -878,8 +915,17 @@ void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, 
                          &rects};
     if (painter.data) pass.painter = &painter;
     pass.grown = grown;
+    TiledPicture::beforeClear = [](void* with, const TiledPicture& p) {
+        const FramePainter& painter = *static_cast<const FramePainter*>(with);
+        for (const FramePainter::Held& h : painter.held)
+            if (h.picture == &p) return painter.flush();
+    };
+    TiledPicture::beforeClearWith = &painter;
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) pass.draw(*kids[i], toWindow, 1);
+    painter.flush();
+    TiledPicture::beforeClear = nullptr;
+    TiledPicture::beforeClearWith = nullptr;
     cairo_restore(cr);
     cairo_surface_mark_dirty(target);
 }
@@ -898,17 +944,77 @@ void paintWhole(Stage& stage, cairo_surface_t* target) {
 
 bool FramePainter::paint(cairo_t* cr, const TiledPicture& p, int x, int y) const {
     if (cairo_get_group_target(cr) != frame) return false;
-    const int r0 = std::max(0, y) / DamageCells::kSize;
-    const int r1 = std::min(cells->height, y + p.height);
-    for (int r = r0; r * DamageCells::kSize < r1; ++r) {
-        const int y0 = r * DamageCells::kSize, y1 = std::min(r1, y0 + DamageCells::kSize);
-        for (const auto& [x0, x1] : cells->runs[size_t(r)]) {
-            if (x1 <= x) continue;
-            if (x0 >= x + p.width) break;
-            p.composite(data, stride, x, y, x0, y0, x1, y1);
-        }
-    }
+    if (!p.surface || x >= cells->width || y >= cells->height || x + p.width <= 0 || y + p.height <= 0) return true;
+    held.push_back({&p, x, y});
     return true;
+}
+
+bool FramePainter::opaqueOver(const TiledPicture& p, int x, int y, int col, int row) const {
+    constexpr int kSize = DamageCells::kSize, kTile = TiledPicture::kTile;
+    const int x0 = col * kSize, y0 = row * kSize;
+    const int x1 = std::min(cells->width, x0 + kSize), y1 = std::min(cells->height, y0 + kSize);
+    if (x0 < x || y0 < y || x1 > x + p.width || y1 > y + p.height) return false;
+    for (int ty = (y0 - y) / kTile; ty <= (y1 - 1 - y) / kTile; ++ty)
+        for (int tx = (x0 - x) / kTile; tx <= (x1 - 1 - x) / kTile; ++tx) {
+            const uint8_t kind = p.tiles[size_t(ty) * size_t(p.tilesX) + size_t(tx)];
+            if (kind != TiledPicture::kOpaque && kind != TiledPicture::kSolid) return false;
+        }
+    return true;
+}
+
+void FramePainter::flush() const {
+    if (held.empty()) return;
+    constexpr int kSize = DamageCells::kSize;
+    const size_t n = size_t(cells->cols) * size_t(cells->rows);
+    if (coverPass.size() != n) coverPass.assign(n, 0), cover.assign(n, 0), pass = 0;
+    ++pass;
+    // The cells of `h` in the damage: f(row, first column, end column) for each run it meets.
+    auto eachRun = [&](const Held& h, auto&& f) {
+        const int r0 = std::max(0, h.y) / kSize, r1 = std::min(cells->height, h.y + h.picture->height);
+        for (int r = r0; r * kSize < r1; ++r)
+            for (const auto& [x0, x1] : cells->runs[size_t(r)]) {
+                if (x1 <= h.x) continue;
+                if (x0 >= h.x + h.picture->width) break;
+                f(r, std::max(x0, h.x) / kSize, (std::min(x1, h.x + h.picture->width) + kSize - 1) / kSize, x0, x1);
+            }
+    };
+    bool covered = false;
+    for (size_t i = 0; i + 1 < held.size(); ++i) {
+        const Held& h = held[i + 1];
+        eachRun(h, [&](int r, int c0, int c1, int, int) {
+            for (int c = c0; c < c1; ++c)
+                if (opaqueOver(*h.picture, h.x, h.y, c, r)) {
+                    const size_t cell = size_t(r) * size_t(cells->cols) + size_t(c);
+                    coverPass[cell] = pass, cover[cell] = uint32_t(i + 1);
+                    covered = true;
+                }
+        });
+    }
+    for (size_t i = 0; i < held.size(); ++i) {
+        const Held& h = held[i];
+        eachRun(h, [&](int r, int c0, int c1, int x0, int x1) {
+            const int y0 = r * kSize, y1 = std::min(cells->height, y0 + kSize);
+            if (!covered) {
+                h.picture->composite(data, stride, h.x, h.y, x0, y0, x1, y1);
+                return;
+            }
+            // Spans of cells no later picture covers.
+            const size_t rowAt = size_t(r) * size_t(cells->cols);
+            for (int c = c0; c < c1;) {
+                while (c < c1 && coverPass[rowAt + size_t(c)] == pass && cover[rowAt + size_t(c)] > i) ++c;
+                const int from = c;
+                while (c < c1 && !(coverPass[rowAt + size_t(c)] == pass && cover[rowAt + size_t(c)] > i)) ++c;
+                if (c > from)
+                    h.picture->composite(data, stride, h.x, h.y, std::max(x0, from * kSize), y0,
+                                         std::min(x1, c * kSize), y1);
+            }
+        });
+    }
+    held.clear();
+}
+
+void flushPictures(const FramePainter* painter) {
+    if (painter) painter->flush();
 }
 
 bool FramePainter::paintScaled(cairo_t* cr, const TiledPicture& p, double kx, double ky, double ox, double oy,
@@ -920,6 +1026,7 @@ bool FramePainter::paintScaled(cairo_t* cr, const TiledPicture& p, double kx, do
     static TiledPicture::Scaled at;
     cairo_surface_t* target = cairo_get_group_target(cr);
     if (target == frame) {
+        flush();
         p.place(kx, ky, ox, oy, std::max(wx0, 0), std::min(wx1, cells->width), at);
         const int px0 = at.x0, px1 = at.x1;
         const int py0 = std::max({at.y0, wy0, 0}), py1 = std::min({at.y1, wy1, cells->height});
@@ -963,6 +1070,7 @@ bool paintPictureScaled(cairo_t* cr, const FramePainter* painter, const TiledPic
 void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha) {
     if (!p.surface) return;
     if (alpha >= 1 && painter && painter->paint(cr, p, x, y)) return;
+    flushPictures(painter);
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_set_source_surface(cr, p.surface, x - p.sx, y - p.sy);
@@ -985,6 +1093,7 @@ void paintInDamage(cairo_t* cr, const FramePainter* painter, const Rectangle& ar
         paint(cr, alpha);
         return;
     }
+    painter->flush();
     const DamageCells& cells = *painter->cells;
     const Rectangle a = area.intersection(cells.box);
     if (a.isEmpty()) return;

@@ -432,6 +432,63 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
     cairo_surface_destroy(whole);
 }
 
+// Pictures are painted only where no later one covers a cell with opaque pixels. What lies under
+// a cover and changes there stays hidden, and shows once the cover moves off; a cover with a
+// transparent hole, one a cached panel, one over only parts of cells, and a half-transparent layer
+// between (painted by cairo) keep every frame the same as drawn whole and as drawn without pictures.
+TEST(BitmapCachingTest, PicturesUnderOpaqueCoversKeepFramesExact) {
+    PanelScene t;
+    auto ground = std::make_shared<BitmapData>(120, 90, true, 0xFF3949AB);
+    ground->fillRect(Rectangle(0, 0, 120, 4), 0x00000000);  // a transparent edge: mixed tiles
+    auto under = t.stage_->add(std::make_shared<Bitmap>(ground));
+    under->setX(20);
+    under->setY(96);
+    auto glass = t.stage_->add(std::make_shared<Bitmap>(std::make_shared<BitmapData>(50, 30, true, 0xFF00ACC1)));
+    glass->setAlpha(0.5);  // painted through cairo between the pictures held back
+    glass->setX(60);
+    glass->setY(110);
+    auto coverPixels = std::make_shared<BitmapData>(48, 40, true, 0xFFFB8C00);
+    coverPixels->fillRect(Rectangle(16, 16, 16, 8), 0x00000000);  // a hole: what is under shows there
+    auto cover = t.stage_->add(std::make_shared<Bitmap>(coverPixels));
+    cover->setX(33);
+    cover->setY(101);
+    auto card = t.stage_->add(std::make_shared<Sprite>());  // a cached opaque cover
+    card->graphics().beginFill(0x7CB342);
+    card->graphics().drawRect(0, 0, 40, 32);
+    card->graphics().endFill();
+    card->setCacheAsBitmap(true);
+    card->setX(96);
+    card->setY(140);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    auto exact = [&](const std::string& what) {
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what;
+        EXPECT_LE(t.againstPlain().maxChannel, 2) << what;
+    };
+    for (int i = 0; i < 3; ++i) t.frame();
+    exact("settled");
+    const std::vector<std::pair<std::string, std::function<void(int)>>> steps = {
+        {"the ground changes under the cover",
+         [&](int i) { ground->fillRect(Rectangle(14 + i, 8, 20, 20), 0xFF000000 | uint32_t(0x203040 * (i + 1))); }},
+        {"the ground changes under the cached cover",
+         [&](int i) { ground->fillRect(Rectangle(80, 50 + i, 30, 20), 0xFFE53935 - uint32_t(0x1000 * i)); }},
+        {"the cover moves off by whole pixels", [&](int i) { cover->setX(33 + 8 * (i + 1)); }},
+        {"the cached cover moves off", [&](int i) { card->setY(140 + 5 * (i + 1)); }},
+        {"the cover comes back between pixels", [&](int i) { cover->setX(70 - 7 * i + 0.25); }},
+        {"the cover is hidden and shown", [&](int i) { cover->setVisible(i % 2 == 1); }},
+    };
+    for (const auto& [what, step] : steps) {
+        for (int i = 0; i < 4; ++i) {
+            step(i);
+            t.frame();
+            exact(what + ", frame " + std::to_string(i));
+        }
+        t.frame();
+        exact(what + ", settled");
+    }
+    cairo_surface_destroy(whole);
+}
+
 // What changes inside a hidden subtree (a child moved, a grandchild recoloured) shows when the
 // subtree is shown again, though no frame walked it meanwhile.
 TEST(BitmapCachingTest, ChangesMadeWhileHiddenShowWhenShownAgain) {
@@ -671,7 +728,8 @@ TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
                                                                {Under::SolidBackdrop, "solid backdrop"},
                                                                {Under::TwoColours, "two colours"},
                                                                {Under::FadedParent, "faded parent"}};
-    const std::vector<std::pair<double, double>> pans = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {4, -3}, {0.5, 0}, {-6, 2}, {-30, 0}, {30, 0}};
+    const std::vector<std::pair<double, double>> pans = {{1, 0},   {-1, 0}, {0, 1},   {0, -1}, {4, -3},
+                                                         {0.5, 0}, {-6, 2}, {-30, 0}, {30, 0}};
     for (const auto& [under, name] : unders) {
         PanScene t(under);
         for (int i = 0; i < 3; ++i) t.draw();
