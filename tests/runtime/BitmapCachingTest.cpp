@@ -435,7 +435,8 @@ TEST(BitmapCachingTest, FramesDrawnByDamageEqualThemDrawnWhole) {
 // Pictures are painted only where no later one covers a cell with opaque pixels. What lies under
 // a cover and changes there stays hidden, and shows once the cover moves off; a cover with a
 // transparent hole, one a cached panel, one over only parts of cells, and a half-transparent layer
-// between (painted by cairo) keep every frame the same as drawn whole and as drawn without pictures.
+// over them (painted by cairo, after the pictures held back) keep every frame the same as drawn
+// whole and as drawn without pictures.
 TEST(BitmapCachingTest, PicturesUnderOpaqueCoversKeepFramesExact) {
     PanelScene t;
     auto ground = std::make_shared<BitmapData>(120, 90, true, 0xFF3949AB);
@@ -443,10 +444,6 @@ TEST(BitmapCachingTest, PicturesUnderOpaqueCoversKeepFramesExact) {
     auto under = t.stage_->add(std::make_shared<Bitmap>(ground));
     under->setX(20);
     under->setY(96);
-    auto glass = t.stage_->add(std::make_shared<Bitmap>(std::make_shared<BitmapData>(50, 30, true, 0xFF00ACC1)));
-    glass->setAlpha(0.5);  // painted through cairo between the pictures held back
-    glass->setX(60);
-    glass->setY(110);
     auto coverPixels = std::make_shared<BitmapData>(48, 40, true, 0xFFFB8C00);
     coverPixels->fillRect(Rectangle(16, 16, 16, 8), 0x00000000);  // a hole: what is under shows there
     auto cover = t.stage_->add(std::make_shared<Bitmap>(coverPixels));
@@ -459,6 +456,13 @@ TEST(BitmapCachingTest, PicturesUnderOpaqueCoversKeepFramesExact) {
     card->setCacheAsBitmap(true);
     card->setX(96);
     card->setY(140);
+    auto glass = t.stage_->add(std::make_shared<Bitmap>(std::make_shared<BitmapData>(50, 30, true, 0xFF00ACC1)));
+    glass->setAlpha(0.5);
+    glass->setX(60);
+    glass->setY(110);
+    auto top = t.stage_->add(std::make_shared<Bitmap>(std::make_shared<BitmapData>(20, 20, true, 0xFFD81B60)));
+    top->setX(70);
+    top->setY(120);
     cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
     auto exact = [&](const std::string& what) {
         Renderer::redrawStage(*t.stage_, whole);
