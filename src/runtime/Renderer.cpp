@@ -298,6 +298,7 @@ struct Scroll {
     Rectangle oldArea;   // the subtree's area in the last frame
     Rectangle from, to;  // the pixels moved and where they land, inside the window
     uint64_t since = 0;
+    StageQuality quality = StageQuality::High;
     // Whole subtrees drawn over the moved one, and under it above the cover (or the stage colour).
     std::vector<DisplayObject*> over, under;
     DamageCells moves;          // the cells the move needs repainted
@@ -311,6 +312,7 @@ struct Scroll {
         const Rectangle window(0, 0, w, h);
         for (const auto& k : stage.children()) best.search(*k, toWindow, since, window, bestArea);
         best.since = since;
+        best.quality = stage.quality();
         if (!best.moved || !best.prepare(stage, toWindow, since, window)) return {};
         return best;
     }
@@ -441,7 +443,67 @@ struct Scroll {
         }
         const Rectangle r =
             last ? Rectangle(d.bounds.x + dx, d.bounds.y + dy, d.bounds.width, d.bounds.height) : d.bounds;
+        int x = 0, y = 0;
+        if (const TiledPicture* p = shownPicture(o, last, x, y)) {
+            markTiles(*p, last ? x + dx : x, last ? y + dy : y, r.intersection(to));
+            return;
+        }
         moves.add(r.intersection(to));
+    }
+
+    // The picture `o` (painted as one piece) showed in the last frame (`last`, asked before the
+    // damage walk) or shows in this one where it showed it, and where its cut begins; null when that
+    // cannot be told. Nothing paints outside the picture's pixels.
+    const TiledPicture* shownPicture(DisplayObject& o, bool last, int& x, int& y) const {
+        const ColorTransform& ct = last ? o.drawn().colour : o.colorTransform();
+        if ((o.asContainer() && !o.cacheAsBitmap()) || o.mask() || ct.alphaOffset != 0) return nullptr;
+        if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            if (!bm->shownPicture()) return nullptr;
+            x = bm->shownX(), y = bm->shownY();
+            if (last) return TiledPicture::byId(bm->shownPicture());
+            int px = 0, py = 0;
+            const TiledPicture* p =
+                o.lastChange() <= since ? bm->keptPicture(o.drawn().toDevice, quality, px, py) : nullptr;
+            return p && p->id == bm->shownPicture() && px == x && py == y ? p : nullptr;
+        }
+        const BitmapCache* c = o.bitmapCache().get();
+        if (!c || !c->shownId) return nullptr;
+        x = c->shownX, y = c->shownY;
+        if (last) return TiledPicture::byId(c->shownId);
+        return showsAgain(o, *c) ? &c->picture : nullptr;
+    }
+
+    // Whether `o` shows its cached picture in this frame as and where the last frame showed it.
+    bool showsAgain(DisplayObject& o, const BitmapCache& c) const {
+        if (!c.valid || !c.picture.surface || c.shownId != c.picture.id || o.lastChange() > c.drawnSerial ||
+            o.lastChange() > since || c.quality != quality)
+            return false;
+        const Matrix& m = o.drawn().toDevice;
+        if (!(c.a == m.a && c.b == m.b && c.c == m.c && c.d == m.d)) return false;
+        const TiledPicture& p = c.picture;
+        const double px = nearestPixel(m.tx - c.fx) + c.ox + p.x, py = nearestPixel(m.ty - c.fy) + c.oy + p.y;
+        return px == c.shownX && py == c.shownY;
+    }
+
+    // Marks, within `within`, the cells under the tiles of `p` (its cut beginning at device pixel
+    // (x, y)) that are not empty: where it is transparent the moved pixels show what lies under it.
+    void markTiles(const TiledPicture& p, int x, int y, const Rectangle& within) {
+        constexpr int kTile = TiledPicture::kTile;
+        for (int ty = 0; ty < p.tilesY; ++ty) {
+            const uint8_t* row = p.tiles.data() + size_t(ty) * size_t(p.tilesX);
+            const int y0 = y + ty * kTile, y1 = y + std::min(p.height, (ty + 1) * kTile);
+            for (int tx = 0; tx < p.tilesX;) {
+                if (row[tx] == TiledPicture::kEmpty) {
+                    ++tx;
+                    continue;
+                }
+                int e = tx;
+                while (e < p.tilesX && row[e] != TiledPicture::kEmpty) ++e;
+                const int x0 = x + tx * kTile, x1 = x + std::min(p.width, e * kTile);
+                moves.add(Rectangle(x0, y0, x1 - x0, y1 - y0).intersection(within));
+                tx = e;
+            }
+        }
     }
 
     // Before the damage walk: what the last frame drew there besides the subtree, moved with it.
@@ -457,37 +519,31 @@ struct Scroll {
     // After it: what this frame draws there besides the subtree, and the strips the move uncovered
     // or left. Cells wholly under an unchanged opaque picture drawn over the subtree keep their
     // pixels (nothing under it shows), so they are neither moved nor marked for the move.
-    void markNow(DamageCells& cells, const Rectangle& window, StageQuality quality) {
+    void markNow(DamageCells& cells, const Rectangle& window) {
         for (DisplayObject* o : over) markAreas(*o, false);
         for (DisplayObject* o : under) markAreas(*o, false);
         for (const Rectangle& r : {oldArea.intersection(window), moved->drawn().bounds.intersection(window)})
             for (const Rectangle& part : outside(r, to)) moves.add(part);
         kept.assign(moves.on.size(), 0);
-        for (DisplayObject* o : over) keepUnder(*o, quality);
+        for (DisplayObject* o : over) keepUnder(*o);
         for (size_t i = 0; i < moves.on.size(); ++i)
             if (moves.on[i] && !kept[i]) cells.on[i] = 1;
     }
 
     // Notes the cells wholly under opaque tiles of a picture that `o` (drawn with no alpha, colour
     // change or mask above it) showed in the last frame and shows again, at the same place.
-    void keepUnder(DisplayObject& o, StageQuality quality) {
+    void keepUnder(DisplayObject& o) {
         const DisplayObject::Drawn& d = o.drawn();
         if (!d.valid || o.mask()) return;
         const ColorTransform& ct = o.colorTransform();
         if (const DisplayObjectContainer* c = o.asContainer(); c && !o.cacheAsBitmap()) {
             if (!ct.isIdentity()) return;
-            for (const auto& k : c->children()) keepUnder(*k, quality);
+            for (const auto& k : c->children()) keepUnder(*k);
             return;
         }
         const BitmapCache* c = o.bitmapCache().get();
-        if (!c || !c->valid || !c->picture.surface || c->shownId != c->picture.id || o.lastChange() > c->drawnSerial ||
-            o.lastChange() > since || c->quality != quality || ct.alphaMultiplier != 1 || ct.alphaOffset != 0)
-            return;
-        const Matrix& m = d.toDevice;
-        if (!(c->a == m.a && c->b == m.b && c->c == m.c && c->d == m.d)) return;
+        if (!c || !showsAgain(o, *c) || ct.alphaMultiplier != 1 || ct.alphaOffset != 0) return;
         const TiledPicture& p = c->picture;
-        const double px = nearestPixel(m.tx - c->fx) + c->ox + p.x, py = nearestPixel(m.ty - c->fy) + c->oy + p.y;
-        if (px != c->shownX || py != c->shownY) return;
         constexpr int kSize = DamageCells::kSize;
         const int sx = c->shownX, sy = c->shownY;
         for (int row = std::max(0, sy / kSize); row < moves.rows; ++row) {
@@ -1057,7 +1113,7 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     left.clear();
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) walk.visit(*kids[i], toWindow, whole);
-    if (scroll.moved) scroll.markNow(cells, Rectangle(0, 0, w, h), stage.quality());
+    if (scroll.moved) scroll.markNow(cells, Rectangle(0, 0, w, h));
     if (whole) cells.markAll();
     // Changes made while drawing (pictures made at a new scale) show in the next frame.
     state.stageSerial = DisplayObject::changeSerial();

@@ -634,6 +634,16 @@ struct PanScene {
         note->setSize(60, 20);
         note->setX(50);
         note->setY(150);
+        // Over the view, pictures that are transparent in places (the moved pixels show through
+        // there): a large outline, and a picture at its own size whose lower half is clear.
+        outline = stage->add(std::make_shared<Shape>());
+        outline->graphics().lineStyle(3, 0xFFFFFF);
+        outline->graphics().drawRect(12, 34, 170, 96);
+        auto half = std::make_shared<BitmapData>(40, 40, true, 0);
+        half->fillRect(Rectangle(0, 0, 40, 18), 0xFF26A69A);
+        stamp = stage->add(std::make_shared<Bitmap>(half, false));
+        stamp->setX(140);
+        stamp->setY(60);
         frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
         whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
     }
@@ -649,8 +659,8 @@ struct PanScene {
 
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Sprite> layer, view;
-    std::shared_ptr<Shape> cloud;
-    std::shared_ptr<Bitmap> bitmap;
+    std::shared_ptr<Shape> cloud, outline;
+    std::shared_ptr<Bitmap> bitmap, stamp;
     std::shared_ptr<TextField> label, count, note;
     cairo_surface_t* frame;
     cairo_surface_t* whole;
@@ -663,15 +673,16 @@ struct PanScene {
 // the frame repaints far less than the window, over anything else it repaints what it must; in a
 // faded parent (what lies under shows through everywhere) nothing is moved. Every frame equals the
 // whole redraw, with moves inside the view, a cloud drifting between the backdrop and the view, a
-// text changing over it, pans by a fraction of a pixel between, and pans that bring pieces of a
-// group that never changes in from beyond the window.
+// text changing over it, pictures over it transparent in places (changing and moving too), pans by a fraction of a
+// pixel between, and pans that bring pieces of a group that never changes in from beyond the window.
 TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
     using Under = PanScene::Under;
     const std::vector<std::pair<Under, const char*>> unders = {{Under::StageColour, "stage colour"},
                                                                {Under::SolidBackdrop, "solid backdrop"},
                                                                {Under::TwoColours, "two colours"},
                                                                {Under::FadedParent, "faded parent"}};
-    const std::vector<std::pair<double, double>> pans = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {4, -3}, {0.5, 0}, {-6, 2}, {-30, 0}, {30, 0}};
+    const std::vector<std::pair<double, double>> pans = {{1, 0},   {-1, 0}, {0, 1},   {0, -1}, {4, -3},
+                                                         {0.5, 0}, {-6, 2}, {-30, 0}, {30, 0}};
     for (const auto& [under, name] : unders) {
         PanScene t(under);
         for (int i = 0; i < 3; ++i) t.draw();
@@ -684,11 +695,15 @@ TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
             if (i % 3 == 1) t.count->setText(std::to_string(i * 111));  // changes over it
             if (i % 2 == 0) t.note->setText(std::string(i + 1, 'B'));
             if (t.cloud && i % 2 == 0) t.cloud->setX(t.cloud->x() + 1.5);
+            if (i == 4) t.stamp->bitmapData()->fillRect(Rectangle(0, 22, 40, 18), 0xFF5E35B1);  // now clear on top
+            if (i == 2) t.stamp->bitmapData()->fillRect(Rectangle(0, 0, 40, 18), 0);
+            if (i == 6) t.outline->setX(t.outline->x() + 1.5);
             t.draw();
             const bool whole = dx == std::round(dx) && dy == std::round(dy);
             if (!t.state.scrolled.isEmpty()) ++scrolled;
             if (whole && under != Under::FadedParent && under != Under::TwoColours) {
-                EXPECT_LT(t.state.repaintedPixels, 0.6 * 200 * 200) << name << ", pan " << i;
+                // Over the clear parts of the pictures over the view nothing is repainted.
+                EXPECT_LT(t.state.repaintedPixels, 0.7 * 200 * 200) << name << ", pan " << i;
             }
             EXPECT_EQ(t.againstWhole(), 0) << name << ", pan " << i;
         }
