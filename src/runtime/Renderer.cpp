@@ -381,8 +381,9 @@ struct Scroll {
         return true;
     }
 
-    // Moves the pixels of `from` to `to`, but for the kept cells.
-    void movePixels(cairo_surface_t* target) const {
+    // Moves the pixels of `from` to `to`, but for the kept cells and those `repainted` marks (the
+    // frame paints them whole; leaving a pixel unwritten never changes what another move reads).
+    void movePixels(cairo_surface_t* target, const DamageCells& repainted) const {
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
@@ -395,9 +396,10 @@ struct Scroll {
             if (i == 0 || (y + (dy > 0 ? 1 : 0)) % kSize == 0) {
                 spans.clear();
                 const uint8_t* row = kept.data() + size_t(y / kSize) * size_t(moves.cols);
+                const uint8_t* painted = repainted.on.data() + size_t(y / kSize) * size_t(moves.cols);
                 for (int x = x0; x < x1;) {
                     const int end = std::min(x1, (x / kSize + 1) * kSize);
-                    if (!row[x / kSize]) {
+                    if (!row[x / kSize] && !painted[x / kSize]) {
                         if (!spans.empty() && spans.back().second == x)
                             spans.back().second = end;
                         else
@@ -416,18 +418,31 @@ struct Scroll {
 
     // The records of the moved subtree as if the last frame had drawn it at its new place. What the
     // last frame did not draw keeps its records: when it shows again its whole area is marked.
-    void moveRecords(DisplayObject& o) const {
-        DisplayObject::Drawn& d = o.drawn();
-        if (!d.valid) return;
-        d.bounds.x += dx, d.bounds.y += dy;
-        d.toDevice.tx += dx, d.toDevice.ty += dy;
-        for (Rectangle& r : d.children)
-            if (!r.isEmpty() && r.width < kAnywhere.width) r.x += dx, r.y += dy;
-        if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
-        if (DisplayObjectContainer* c = o.asContainer()) {
-            for (const auto& k : c->children()) moveRecords(*k);
-        } else if (auto* bm = dynamic_cast<Bitmap*>(&o); bm && bm->shownPicture()) {
-            bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+    void moveRecords(DisplayObject& root) const {
+        // Breadth first: a pan moves thousands of records lying apart in memory, and each object
+        // is asked for when it is queued, so that it has arrived by the time its turn comes.
+        std::vector<DisplayObject*> queue{&root};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            DisplayObject& o = *queue[i];
+            DisplayObject::Drawn& d = o.drawn();
+            if (!d.valid) continue;
+            d.bounds.x += dx, d.bounds.y += dy;
+            d.toDevice.tx += dx, d.toDevice.ty += dy;
+            for (Rectangle& r : d.children)
+                if (!r.isEmpty() && r.width < kAnywhere.width) r.x += dx, r.y += dy;
+            if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
+            if (DisplayObjectContainer* c = o.asContainer()) {
+                for (const auto& k : c->children()) {
+#if defined(__GNUC__)
+                    __builtin_prefetch(k.get());
+                    __builtin_prefetch(&k->drawn().bounds, 1);
+                    __builtin_prefetch(&k->drawn().valid, 1);
+#endif
+                    queue.push_back(k.get());
+                }
+            } else if (auto* bm = dynamic_cast<Bitmap*>(&o); bm && bm->shownPicture()) {
+                bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+            }
         }
     }
 
@@ -910,6 +925,45 @@ void beginFrame() {
     KeptPicture::setFrame(gFrame);
 }
 
+// The first object under `o` that draws anything of its own, plainly (no alpha, colour change or
+// mask on the way), and its device matrix; null when something else would be drawn first or
+// `none` when nothing under `o` draws.
+DisplayObject* firstDrawn(DisplayObject& o, const Matrix& toDevice, Matrix& m, bool& none) {
+    none = false;
+    const DisplayObjectContainer* c = o.asContainer();
+    if (!c || o.cacheAsBitmap() || !o.selfBounds().isEmpty()) {
+        m = toDevice;
+        return &o;
+    }
+    for (const auto& k : c->children()) {
+        if (drawsNothing(*k)) continue;
+        if (k->mask() || !k->colorTransform().isIdentity()) return nullptr;
+        bool empty = false;
+        DisplayObject* first = firstDrawn(*k, Matrix::multiply(k->matrix(), toDevice), m, empty);
+        if (!empty) return first;
+    }
+    none = true;
+    return nullptr;
+}
+
+// Whether the first thing the stage draws is an opaque rectangle of one colour over all of `box`
+// (device pixels), painted at its own scale: the stage colour under it is then never seen.
+bool backdropCovers(Stage& stage, const Matrix& toWindow, const Rectangle& box) {
+    Matrix m;
+    bool none = false;
+    DisplayObject* o = stage.numChildren() ? firstDrawn(stage, toWindow, m, none) : nullptr;
+    const auto* shape = dynamic_cast<const Shape*>(o);
+    Rectangle r;
+    if (!shape || !shape->graphics().solidRect(r) || m.b != 0 || m.c != 0) return false;
+    // A picture kept at another scale would be shown resampled, its soft edges enlarged.
+    if (const BitmapCache* c = o->bitmapCache().get();
+        c && c->valid && !(c->a == m.a && c->b == m.b && c->c == m.c && c->d == m.d))
+        return false;
+    // Two pixels in from its edges: anti-aliasing, and a picture placed to the nearest pixel.
+    const Rectangle in = m.transformRect(r);
+    return in.x + 2 <= box.x && in.y + 2 <= box.y && in.right() - 2 >= box.right() && in.bottom() - 2 >= box.bottom();
+}
+
 // Paints the cells of the window: background colour, then the display list; `cull` skips subtrees
 // by the areas recorded for this frame.
 void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, std::vector<Rectangle>* grown) {
@@ -919,11 +973,17 @@ void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, 
     const std::vector<Rectangle> rects = cells.rectangles();
     for (const Rectangle& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const Matrix toWindow = stage.stageToWindow();
+    if (!backdropCovers(stage, toWindow, cells.box)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        // Pictures are painted straight into the pixels: cairo must not take a new surface for a
+        // clear one (over which it would copy, not blend, what it draws itself).
+        cairo_surface_mark_dirty(target);
+    }
     Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), cells.box};
     const double w = stage.fullScreenWidth(), h = stage.fullScreenHeight();
     pass.cacheLimit = std::max(4 * w * h, double(1 << 20));
@@ -1125,7 +1185,7 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     state.damage.clear();
     state.scrolled = scroll.to;
     state.repaintedPixels = 0;
-    if (scroll.moved) scroll.movePixels(target);
+    if (scroll.moved) scroll.movePixels(target, cells);
     if (!cells.close()) {
         if (!scroll.moved) return false;
         scroll.markShown(cells);

@@ -711,6 +711,62 @@ TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
     }
 }
 
+// A backdrop drawn first over the whole window hides the stage colour, which is not painted under
+// it; where the backdrop leaves part of the window, is faded, or is shown resampled while it is
+// zoomed, the stage colour is painted as before. Frames drawn by damage equal whole redraws made
+// over other pixels, and the first frame on a new surface blends what it draws over the backdrop.
+TEST(BitmapCachingTest, TheStageColourIsPaintedOnlyWhereItMayShow) {
+    auto stage = std::make_shared<Stage>();
+    stage->setScaleMode(StageScaleMode::NoScale);
+    stage->setWindowSize(200, 200);
+    stage->setColor(0x203040);
+    stage->add(std::make_shared<Sprite>())->setVisible(false);  // drawn before it, but hidden
+    auto layer = stage->add(std::make_shared<Sprite>());
+    auto back = layer->add(std::make_shared<Shape>());
+    back->graphics().beginFill(0x9ED8F0);
+    back->graphics().drawRect(0, 0, 240, 240);
+    back->setX(-20), back->setY(-20);
+    auto dot = layer->add(std::make_shared<Shape>());
+    dot->graphics().beginFill(0xE53935, 0.7);
+    dot->graphics().drawCircle(0, 0, 12);
+    // A translucent bar drawn by cairo itself (a group's own drawing is not kept as a picture).
+    auto bar = layer->add(std::make_shared<Sprite>());
+    bar->graphics().beginFill(0x37474F, 0.8);
+    bar->graphics().drawRect(0, 0, 200, 24);
+    bar->add(std::make_shared<Shape>())->graphics().drawRect(0, 0, 4, 4);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    Renderer::FrameState state;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"covered", [] {}},
+        {"moved, still covering", [&] { back->setX(-30); }},
+        {"leaving an edge", [&] { back->setX(-45); }},
+        {"zoomed", [&] { back->setX(-20), back->setScaleX(1.1), back->setScaleY(1.1); }},
+        {"faded", [&] { back->setAlpha(0.5); }},
+        {"covering again", [&] { back->setAlpha(1), back->setScaleX(1), back->setScaleY(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int i = 0; i < 2; ++i) {
+            dot->setX(40 + 50 * i), dot->setY(60 + 9 * i);  // a small damage beside the change
+            Renderer::renderStageIfChanged(*stage, frame, state);
+            cairo_t* cr = cairo_create(whole);
+            cairo_set_source_rgb(cr, 1, 0, 1);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            Renderer::redrawStage(*stage, whole);
+            EXPECT_EQ(compareImages(frame, whole).maxChannel, 0) << what << ", frame " << i;
+        }
+    }
+    // Drawn whole onto a new (clear) surface, the translucent bar is blended over the backdrop.
+    cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    Renderer::redrawStage(*stage, fresh);
+    EXPECT_EQ(compareImages(fresh, whole).maxChannel, 0);
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(frame);
+    cairo_surface_destroy(whole);
+}
+
 // A frame that shows more pictures than the budget holds (a phone's screen at the closest zoom)
 // keeps what fits and draws the rest directly: the caches never hold more than the budget, the
 // frames equal whole redraws, a still screen repaints nothing, and an enlarged picture of vector art
