@@ -361,8 +361,14 @@ void TiledPicture::compositeScaled(unsigned char* dst, int stride, int left, int
     const int srcStride = cairo_image_surface_get_stride(surface);
     const unsigned char* src = cairo_image_surface_get_data(surface) + size_t(sy) * size_t(srcStride) + size_t(sx) * 4;
     const uint32_t* columns = at.columns.data() - at.x0;  // indexed by device column
-    // The first device column in [x0, x1) that shows picture column `c` or one after it.
-    auto from = [&](uint32_t c) { return int(std::lower_bound(columns + x0, columns + x1, c) - columns); };
+    // The first device column in [x0, x1) that shows picture column `c` or one after it: where its
+    // left edge falls, then a step or two to undo the rounding (columns never decrease).
+    auto from = [&](uint32_t c) {
+        int x = std::clamp(firstCentreFrom(at.ox, at.kx, c), x0, x1);
+        while (x > x0 && columns[x - 1] >= c) --x;
+        while (x < x1 && columns[x] < c) ++x;
+        return x;
+    };
     constexpr int kChunk = 256;
     uint32_t gathered[kChunk];
     int copiedRow = -1;  // the picture's row whose opaque run the device row above shows

@@ -320,6 +320,7 @@ struct Scroll {
     Rectangle oldArea;   // the subtree's area in the last frame
     Rectangle from, to;  // the pixels moved and where they land, inside the window
     uint64_t since = 0;
+    StageQuality quality = StageQuality::High;
     // Whole subtrees drawn over the moved one, and under it above the cover (or the stage colour).
     std::vector<DisplayObject*> over, under;
     DamageCells moves;          // the cells the move needs repainted
@@ -333,6 +334,7 @@ struct Scroll {
         const Rectangle window(0, 0, w, h);
         for (const auto& k : stage.children()) best.search(*k, toWindow, since, window, bestArea);
         best.since = since;
+        best.quality = stage.quality();
         if (!best.moved || !best.prepare(stage, toWindow, since, window)) return {};
         return best;
     }
@@ -412,8 +414,9 @@ struct Scroll {
         return true;
     }
 
-    // Moves the pixels of `from` to `to`, but for the kept cells.
-    void movePixels(cairo_surface_t* target) const {
+    // Moves the pixels of `from` to `to`, but for the kept cells and those `repainted` marks (the
+    // frame paints them whole; leaving a pixel unwritten never changes what another move reads).
+    void movePixels(cairo_surface_t* target, const DamageCells& repainted) const {
         cairo_surface_flush(target);
         unsigned char* data = cairo_image_surface_get_data(target);
         const int stride = cairo_image_surface_get_stride(target);
@@ -426,9 +429,10 @@ struct Scroll {
             if (i == 0 || (y + (dy > 0 ? 1 : 0)) % kSize == 0) {
                 spans.clear();
                 const uint8_t* row = kept.data() + size_t(y / kSize) * size_t(moves.cols);
+                const uint8_t* painted = repainted.on.data() + size_t(y / kSize) * size_t(moves.cols);
                 for (int x = x0; x < x1;) {
                     const int end = std::min(x1, (x / kSize + 1) * kSize);
-                    if (!row[x / kSize]) {
+                    if (!row[x / kSize] && !painted[x / kSize]) {
                         if (!spans.empty() && spans.back().second == x)
                             spans.back().second = end;
                         else
@@ -447,18 +451,31 @@ struct Scroll {
 
     // The records of the moved subtree as if the last frame had drawn it at its new place. What the
     // last frame did not draw keeps its records: when it shows again its whole area is marked.
-    void moveRecords(DisplayObject& o) const {
-        DisplayObject::Drawn& d = o.drawn();
-        if (!d.valid) return;
-        d.bounds.x += dx, d.bounds.y += dy;
-        d.toDevice.tx += dx, d.toDevice.ty += dy;
-        for (Rectangle& r : d.children)
-            if (!r.isEmpty() && r.width < kAnywhere.width) r.x += dx, r.y += dy;
-        if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
-        if (DisplayObjectContainer* c = o.asContainer()) {
-            for (const auto& k : c->children()) moveRecords(*k);
-        } else if (auto* bm = dynamic_cast<Bitmap*>(&o); bm && bm->shownPicture()) {
-            bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+    void moveRecords(DisplayObject& root) const {
+        // Breadth first: a pan moves thousands of records lying apart in memory, and each object
+        // is asked for when it is queued, so that it has arrived by the time its turn comes.
+        std::vector<DisplayObject*> queue{&root};
+        for (size_t i = 0; i < queue.size(); ++i) {
+            DisplayObject& o = *queue[i];
+            DisplayObject::Drawn& d = o.drawn();
+            if (!d.valid) continue;
+            d.bounds.x += dx, d.bounds.y += dy;
+            d.toDevice.tx += dx, d.toDevice.ty += dy;
+            for (Rectangle& r : d.children)
+                if (!r.isEmpty() && r.width < kAnywhere.width) r.x += dx, r.y += dy;
+            if (BitmapCache* c = o.bitmapCache().get()) c->shownX += dx, c->shownY += dy;
+            if (DisplayObjectContainer* c = o.asContainer()) {
+                for (const auto& k : c->children()) {
+#if defined(__GNUC__)
+                    __builtin_prefetch(k.get());
+                    __builtin_prefetch(&k->drawn().bounds, 1);
+                    __builtin_prefetch(&k->drawn().valid, 1);
+#endif
+                    queue.push_back(k.get());
+                }
+            } else if (auto* bm = dynamic_cast<Bitmap*>(&o); bm && bm->shownPicture()) {
+                bm->setShown(bm->shownPicture(), bm->shownX() + dx, bm->shownY() + dy);
+            }
         }
     }
 
@@ -474,7 +491,67 @@ struct Scroll {
         }
         const Rectangle r =
             last ? Rectangle(d.bounds.x + dx, d.bounds.y + dy, d.bounds.width, d.bounds.height) : d.bounds;
+        int x = 0, y = 0;
+        if (const TiledPicture* p = shownPicture(o, last, x, y)) {
+            markTiles(*p, last ? x + dx : x, last ? y + dy : y, r.intersection(to));
+            return;
+        }
         moves.add(r.intersection(to));
+    }
+
+    // The picture `o` (painted as one piece) showed in the last frame (`last`, asked before the
+    // damage walk) or shows in this one where it showed it, and where its cut begins; null when that
+    // cannot be told. Nothing paints outside the picture's pixels.
+    const TiledPicture* shownPicture(DisplayObject& o, bool last, int& x, int& y) const {
+        const ColorTransform& ct = last ? o.drawn().colour : o.colorTransform();
+        if ((o.asContainer() && !o.cacheAsBitmap()) || o.mask() || ct.alphaOffset != 0) return nullptr;
+        if (const auto* bm = dynamic_cast<const Bitmap*>(&o)) {
+            if (!bm->shownPicture()) return nullptr;
+            x = bm->shownX(), y = bm->shownY();
+            if (last) return TiledPicture::byId(bm->shownPicture());
+            int px = 0, py = 0;
+            const TiledPicture* p =
+                o.lastChange() <= since ? bm->keptPicture(o.drawn().toDevice, quality, px, py) : nullptr;
+            return p && p->id == bm->shownPicture() && px == x && py == y ? p : nullptr;
+        }
+        const BitmapCache* c = o.bitmapCache().get();
+        if (!c || !c->shownId) return nullptr;
+        x = c->shownX, y = c->shownY;
+        if (last) return TiledPicture::byId(c->shownId);
+        return showsAgain(o, *c) ? &c->picture : nullptr;
+    }
+
+    // Whether `o` shows its cached picture in this frame as and where the last frame showed it.
+    bool showsAgain(DisplayObject& o, const BitmapCache& c) const {
+        if (!c.valid || !c.picture.surface || c.shownId != c.picture.id || o.lastChange() > c.drawnSerial ||
+            o.lastChange() > since || c.quality != quality)
+            return false;
+        const Matrix& m = o.drawn().toDevice;
+        if (!(c.a == m.a && c.b == m.b && c.c == m.c && c.d == m.d)) return false;
+        const TiledPicture& p = c.picture;
+        const double px = nearestPixel(m.tx - c.fx) + c.ox + p.x, py = nearestPixel(m.ty - c.fy) + c.oy + p.y;
+        return px == c.shownX && py == c.shownY;
+    }
+
+    // Marks, within `within`, the cells under the tiles of `p` (its cut beginning at device pixel
+    // (x, y)) that are not empty: where it is transparent the moved pixels show what lies under it.
+    void markTiles(const TiledPicture& p, int x, int y, const Rectangle& within) {
+        constexpr int kTile = TiledPicture::kTile;
+        for (int ty = 0; ty < p.tilesY; ++ty) {
+            const uint8_t* row = p.tiles.data() + size_t(ty) * size_t(p.tilesX);
+            const int y0 = y + ty * kTile, y1 = y + std::min(p.height, (ty + 1) * kTile);
+            for (int tx = 0; tx < p.tilesX;) {
+                if (row[tx] == TiledPicture::kEmpty) {
+                    ++tx;
+                    continue;
+                }
+                int e = tx;
+                while (e < p.tilesX && row[e] != TiledPicture::kEmpty) ++e;
+                const int x0 = x + tx * kTile, x1 = x + std::min(p.width, e * kTile);
+                moves.add(Rectangle(x0, y0, x1 - x0, y1 - y0).intersection(within));
+                tx = e;
+            }
+        }
     }
 
     // Before the damage walk: what the last frame drew there besides the subtree, moved with it.
@@ -490,37 +567,31 @@ struct Scroll {
     // After it: what this frame draws there besides the subtree, and the strips the move uncovered
     // or left. Cells wholly under an unchanged opaque picture drawn over the subtree keep their
     // pixels (nothing under it shows), so they are neither moved nor marked for the move.
-    void markNow(DamageCells& cells, const Rectangle& window, StageQuality quality) {
+    void markNow(DamageCells& cells, const Rectangle& window) {
         for (DisplayObject* o : over) markAreas(*o, false);
         for (DisplayObject* o : under) markAreas(*o, false);
         for (const Rectangle& r : {oldArea.intersection(window), moved->drawn().bounds.intersection(window)})
             for (const Rectangle& part : outside(r, to)) moves.add(part);
         kept.assign(moves.on.size(), 0);
-        for (DisplayObject* o : over) keepUnder(*o, quality);
+        for (DisplayObject* o : over) keepUnder(*o);
         for (size_t i = 0; i < moves.on.size(); ++i)
             if (moves.on[i] && !kept[i]) cells.on[i] = 1;
     }
 
     // Notes the cells wholly under opaque tiles of a picture that `o` (drawn with no alpha, colour
     // change or mask above it) showed in the last frame and shows again, at the same place.
-    void keepUnder(DisplayObject& o, StageQuality quality) {
+    void keepUnder(DisplayObject& o) {
         const DisplayObject::Drawn& d = o.drawn();
         if (!d.valid || o.mask()) return;
         const ColorTransform& ct = o.colorTransform();
         if (const DisplayObjectContainer* c = o.asContainer(); c && !o.cacheAsBitmap()) {
             if (!ct.isIdentity()) return;
-            for (const auto& k : c->children()) keepUnder(*k, quality);
+            for (const auto& k : c->children()) keepUnder(*k);
             return;
         }
         const BitmapCache* c = o.bitmapCache().get();
-        if (!c || !c->valid || !c->picture.surface || c->shownId != c->picture.id || o.lastChange() > c->drawnSerial ||
-            o.lastChange() > since || c->quality != quality || ct.alphaMultiplier != 1 || ct.alphaOffset != 0)
-            return;
-        const Matrix& m = d.toDevice;
-        if (!(c->a == m.a && c->b == m.b && c->c == m.c && c->d == m.d)) return;
+        if (!c || !showsAgain(o, *c) || ct.alphaMultiplier != 1 || ct.alphaOffset != 0) return;
         const TiledPicture& p = c->picture;
-        const double px = nearestPixel(m.tx - c->fx) + c->ox + p.x, py = nearestPixel(m.ty - c->fy) + c->oy + p.y;
-        if (px != c->shownX || py != c->shownY) return;
         constexpr int kSize = DamageCells::kSize;
         const int sx = c->shownX, sy = c->shownY;
         for (int row = std::max(0, sy / kSize); row < moves.rows; ++row) {
@@ -891,6 +962,45 @@ void beginFrame() {
     KeptPicture::setFrame(gFrame);
 }
 
+// The first object under `o` that draws anything of its own, plainly (no alpha, colour change or
+// mask on the way), and its device matrix; null when something else would be drawn first or
+// `none` when nothing under `o` draws.
+DisplayObject* firstDrawn(DisplayObject& o, const Matrix& toDevice, Matrix& m, bool& none) {
+    none = false;
+    const DisplayObjectContainer* c = o.asContainer();
+    if (!c || o.cacheAsBitmap() || !o.selfBounds().isEmpty()) {
+        m = toDevice;
+        return &o;
+    }
+    for (const auto& k : c->children()) {
+        if (drawsNothing(*k)) continue;
+        if (k->mask() || !k->colorTransform().isIdentity()) return nullptr;
+        bool empty = false;
+        DisplayObject* first = firstDrawn(*k, Matrix::multiply(k->matrix(), toDevice), m, empty);
+        if (!empty) return first;
+    }
+    none = true;
+    return nullptr;
+}
+
+// Whether the first thing the stage draws is an opaque rectangle of one colour over all of `box`
+// (device pixels), painted at its own scale: the stage colour under it is then never seen.
+bool backdropCovers(Stage& stage, const Matrix& toWindow, const Rectangle& box) {
+    Matrix m;
+    bool none = false;
+    DisplayObject* o = stage.numChildren() ? firstDrawn(stage, toWindow, m, none) : nullptr;
+    const auto* shape = dynamic_cast<const Shape*>(o);
+    Rectangle r;
+    if (!shape || !shape->graphics().solidRect(r) || m.b != 0 || m.c != 0) return false;
+    // A picture kept at another scale would be shown resampled, its soft edges enlarged.
+    if (const BitmapCache* c = o->bitmapCache().get();
+        c && c->valid && !(c->a == m.a && c->b == m.b && c->c == m.c && c->d == m.d))
+        return false;
+    // Two pixels in from its edges: anti-aliasing, and a picture placed to the nearest pixel.
+    const Rectangle in = m.transformRect(r);
+    return in.x + 2 <= box.x && in.y + 2 <= box.y && in.right() - 2 >= box.right() && in.bottom() - 2 >= box.bottom();
+}
+
 // Paints the cells of the window: background colour, then the display list; `cull` skips subtrees
 // by the areas recorded for this frame.
 void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, std::vector<Rectangle>* grown) {
@@ -900,11 +1010,17 @@ void paintStage(Stage& stage, cairo_t* cr, const DamageCells& cells, bool cull, 
     const std::vector<Rectangle> rects = cells.rectangles();
     for (const Rectangle& r : rects) cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
     const Matrix toWindow = stage.stageToWindow();
+    if (!backdropCovers(stage, toWindow, cells.box)) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr, ((bg >> 16) & 0xFF) / 255.0, ((bg >> 8) & 0xFF) / 255.0, (bg & 0xFF) / 255.0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        // Pictures are painted straight into the pixels: cairo must not take a new surface for a
+        // clear one (over which it would copy, not blend, what it draws itself).
+        cairo_surface_mark_dirty(target);
+    }
     Pass pass{cr, toWindow, stage.quality(), stage.deviceScale(), cells.box};
     const double w = stage.fullScreenWidth(), h = stage.fullScreenHeight();
     pass.cacheLimit = std::max(4 * w * h, double(1 << 20));
@@ -1166,7 +1282,7 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     left.clear();
     const auto& kids = stage.children();
     for (size_t i = 0; i < kids.size(); ++i) walk.visit(*kids[i], toWindow, whole);
-    if (scroll.moved) scroll.markNow(cells, Rectangle(0, 0, w, h), stage.quality());
+    if (scroll.moved) scroll.markNow(cells, Rectangle(0, 0, w, h));
     if (whole) cells.markAll();
     // Changes made while drawing (pictures made at a new scale) show in the next frame.
     state.stageSerial = DisplayObject::changeSerial();
@@ -1178,7 +1294,7 @@ bool Renderer::renderStageIfChanged(Stage& stage, cairo_surface_t* target, Frame
     state.damage.clear();
     state.scrolled = scroll.to;
     state.repaintedPixels = 0;
-    if (scroll.moved) scroll.movePixels(target);
+    if (scroll.moved) scroll.movePixels(target, cells);
     if (!cells.close()) {
         if (!scroll.moved) return false;
         scroll.markShown(cells);

@@ -695,6 +695,16 @@ struct PanScene {
         note->setSize(60, 20);
         note->setX(50);
         note->setY(150);
+        // Over the view, pictures that are transparent in places (the moved pixels show through
+        // there): a large outline, and a picture at its own size whose lower half is clear.
+        outline = stage->add(std::make_shared<Shape>());
+        outline->graphics().lineStyle(3, 0xFFFFFF);
+        outline->graphics().drawRect(12, 34, 170, 96);
+        auto half = std::make_shared<BitmapData>(40, 40, true, 0);
+        half->fillRect(Rectangle(0, 0, 40, 18), 0xFF26A69A);
+        stamp = stage->add(std::make_shared<Bitmap>(half, false));
+        stamp->setX(140);
+        stamp->setY(60);
         frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
         whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
     }
@@ -710,8 +720,8 @@ struct PanScene {
 
     std::shared_ptr<Stage> stage;
     std::shared_ptr<Sprite> layer, view;
-    std::shared_ptr<Shape> cloud;
-    std::shared_ptr<Bitmap> bitmap;
+    std::shared_ptr<Shape> cloud, outline;
+    std::shared_ptr<Bitmap> bitmap, stamp;
     std::shared_ptr<TextField> label, count, note;
     cairo_surface_t* frame;
     cairo_surface_t* whole;
@@ -724,8 +734,8 @@ struct PanScene {
 // the frame repaints far less than the window, over anything else it repaints what it must; in a
 // faded parent (what lies under shows through everywhere) nothing is moved. Every frame equals the
 // whole redraw, with moves inside the view, a cloud drifting between the backdrop and the view, a
-// text changing over it, pans by a fraction of a pixel between, and pans that bring pieces of a
-// group that never changes in from beyond the window.
+// text changing over it, pictures over it transparent in places (changing and moving too), pans by a fraction of a
+// pixel between, and pans that bring pieces of a group that never changes in from beyond the window.
 TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
     using Under = PanScene::Under;
     const std::vector<std::pair<Under, const char*>> unders = {{Under::StageColour, "stage colour"},
@@ -746,16 +756,76 @@ TEST(BitmapCachingTest, PannedFramesMovePixelsWhereThatIsExact) {
             if (i % 3 == 1) t.count->setText(std::to_string(i * 111));  // changes over it
             if (i % 2 == 0) t.note->setText(std::string(i + 1, 'B'));
             if (t.cloud && i % 2 == 0) t.cloud->setX(t.cloud->x() + 1.5);
+            if (i == 4) t.stamp->bitmapData()->fillRect(Rectangle(0, 22, 40, 18), 0xFF5E35B1);  // now clear on top
+            if (i == 2) t.stamp->bitmapData()->fillRect(Rectangle(0, 0, 40, 18), 0);
+            if (i == 6) t.outline->setX(t.outline->x() + 1.5);
             t.draw();
             const bool whole = dx == std::round(dx) && dy == std::round(dy);
             if (!t.state.scrolled.isEmpty()) ++scrolled;
             if (whole && under != Under::FadedParent && under != Under::TwoColours) {
-                EXPECT_LT(t.state.repaintedPixels, 0.6 * 200 * 200) << name << ", pan " << i;
+                // Over the clear parts of the pictures over the view nothing is repainted.
+                EXPECT_LT(t.state.repaintedPixels, 0.7 * 200 * 200) << name << ", pan " << i;
             }
             EXPECT_EQ(t.againstWhole(), 0) << name << ", pan " << i;
         }
         EXPECT_EQ(scrolled > 0, under != Under::FadedParent) << name;
     }
+}
+
+// A backdrop drawn first over the whole window hides the stage colour, which is not painted under
+// it; where the backdrop leaves part of the window, is faded, or is shown resampled while it is
+// zoomed, the stage colour is painted as before. Frames drawn by damage equal whole redraws made
+// over other pixels, and the first frame on a new surface blends what it draws over the backdrop.
+TEST(BitmapCachingTest, TheStageColourIsPaintedOnlyWhereItMayShow) {
+    auto stage = std::make_shared<Stage>();
+    stage->setScaleMode(StageScaleMode::NoScale);
+    stage->setWindowSize(200, 200);
+    stage->setColor(0x203040);
+    stage->add(std::make_shared<Sprite>())->setVisible(false);  // drawn before it, but hidden
+    auto layer = stage->add(std::make_shared<Sprite>());
+    auto back = layer->add(std::make_shared<Shape>());
+    back->graphics().beginFill(0x9ED8F0);
+    back->graphics().drawRect(0, 0, 240, 240);
+    back->setX(-20), back->setY(-20);
+    auto dot = layer->add(std::make_shared<Shape>());
+    dot->graphics().beginFill(0xE53935, 0.7);
+    dot->graphics().drawCircle(0, 0, 12);
+    // A translucent bar drawn by cairo itself (a group's own drawing is not kept as a picture).
+    auto bar = layer->add(std::make_shared<Sprite>());
+    bar->graphics().beginFill(0x37474F, 0.8);
+    bar->graphics().drawRect(0, 0, 200, 24);
+    bar->add(std::make_shared<Shape>())->graphics().drawRect(0, 0, 4, 4);
+    cairo_surface_t* frame = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    Renderer::FrameState state;
+    const std::vector<std::pair<std::string, std::function<void()>>> changes = {
+        {"covered", [] {}},
+        {"moved, still covering", [&] { back->setX(-30); }},
+        {"leaving an edge", [&] { back->setX(-45); }},
+        {"zoomed", [&] { back->setX(-20), back->setScaleX(1.1), back->setScaleY(1.1); }},
+        {"faded", [&] { back->setAlpha(0.5); }},
+        {"covering again", [&] { back->setAlpha(1), back->setScaleX(1), back->setScaleY(1); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        for (int i = 0; i < 2; ++i) {
+            dot->setX(40 + 50 * i), dot->setY(60 + 9 * i);  // a small damage beside the change
+            Renderer::renderStageIfChanged(*stage, frame, state);
+            cairo_t* cr = cairo_create(whole);
+            cairo_set_source_rgb(cr, 1, 0, 1);
+            cairo_paint(cr);
+            cairo_destroy(cr);
+            Renderer::redrawStage(*stage, whole);
+            EXPECT_EQ(compareImages(frame, whole).maxChannel, 0) << what << ", frame " << i;
+        }
+    }
+    // Drawn whole onto a new (clear) surface, the translucent bar is blended over the backdrop.
+    cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    Renderer::redrawStage(*stage, fresh);
+    EXPECT_EQ(compareImages(fresh, whole).maxChannel, 0);
+    cairo_surface_destroy(fresh);
+    cairo_surface_destroy(frame);
+    cairo_surface_destroy(whole);
 }
 
 // A frame that shows more pictures than the budget holds (a phone's screen at the closest zoom)
