@@ -244,7 +244,6 @@ struct DamageWalk {
     // pictures where they were).
     static bool movedGroup(const DisplayObject& o, const DisplayObject::Drawn& d) {
         constexpr int kFewChildren = 8;
-        if (getenv("YT_NOGROUP")) return false;
         const DisplayObjectContainer* c = o.asContainer();
         return c && d.valid && c->numChildren() <= kFewChildren && !o.mask() && !o.cacheAsBitmap() &&
                d.colour == o.colorTransform() && o.selfBounds().isEmpty();
