@@ -183,6 +183,10 @@ void Mixer::render(int16_t* out, int frames) {
     constexpr int kBlock = 512;
     float acc[kBlock * 2];
     std::lock_guard<std::mutex> lock(mutex_);
+    if (voices_.empty()) {  // silence: nothing to mix
+        std::fill(out, out + size_t(frames) * 2, int16_t(0));
+        return;
+    }
     for (int done = 0; done < frames;) {
         const int count = std::min(kBlock, frames - done);
         std::fill(acc, acc + count * 2, 0.f);
@@ -212,8 +216,11 @@ void Mixer::render(int16_t* out, int frames) {
                 ++n;
             }
         }
-        for (int i = 0; i < count * 2; ++i)
-            out[(done * 2) + i] = static_cast<int16_t>(std::lround(std::clamp(acc[i], -32768.f, 32767.f)));
+        // Rounded half away from zero; adding the half is exact in this range, so this is lround.
+        for (int i = 0; i < count * 2; ++i) {
+            const float v = std::clamp(acc[i], -32768.f, 32767.f);
+            out[(done * 2) + i] = static_cast<int16_t>(v + (v < 0 ? -0.5f : 0.5f));
+        }
         done += count;
     }
 }

@@ -57,6 +57,7 @@ MovieClip::MovieClip(const ClipInit& init) : symbol_(init.symbol), library_(init
     if (!symbol_) return;
     elements_.resize(symbol_->layers.size());
     applied_.resize(symbol_->layers.size());
+    parked_.resize(symbol_->layers.size());
     enter(1);
 }
 
@@ -177,17 +178,28 @@ void MovieClip::enter(int frame) {
 void MovieClip::syncLayer(size_t i) {
     const ClipSymbol::Layer& layer = symbol_->layers[i];
     auto& element = elements_[i];
+    std::shared_ptr<DisplayObject>& parked = parked_[i];
     if (!layer.existsAt(frame_, symbol_->totalFrames)) {
         if (element) {
+            // An unnamed shape (no code looks it up) is kept for the layer's next range; anything
+            // else is made anew then.
+            const bool keep = element->parent() == this && layer.kind == ClipSymbol::Kind::Shapes &&
+                              layer.name.empty() && !element->mask() && !element->isMask();
             if (element->parent() == this) removeChild(element.get());
+            if (keep) parked = std::move(element);
             element.reset();
             applied_[i].reset();
         }
         return;
     }
     if (!element) {
-        element = library_ ? library_->createElement(layer) : nullptr;
-        if (!element) return;
+        if (parked && !parked->parent()) {
+            element = std::move(parked);
+        } else {
+            element = library_ ? library_->createElement(layer) : nullptr;
+            if (!element) return;
+        }
+        parked.reset();
         applied_[i].reset();
         // Above the nearest lower layer's element, else below the nearest upper one's, else on top.
         int index = -1;

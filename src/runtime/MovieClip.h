@@ -100,6 +100,10 @@ private:
     // The element of each layer while it exists (nullptr otherwise), and the transform last given to it.
     std::vector<std::shared_ptr<DisplayObject>> elements_;
     std::vector<std::optional<ClipSymbol::Transform>> applied_;
+    // An unnamed shape layer's element, kept while the playhead is outside the layer's range: an
+    // animation's pictures come back as the same shapes, so the pictures the renderer keeps of them
+    // are shown again instead of their vectors being drawn every time.
+    std::vector<std::shared_ptr<DisplayObject>> parked_;
     std::map<int, std::function<void()>> scripts_;
     int frame_ = 1;
     bool playing_ = true;

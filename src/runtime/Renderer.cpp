@@ -261,6 +261,16 @@ struct DamageWalk {
         return true;
     }
 
+    // A small group that only moved, drawing nothing of its own: its pieces are compared one by one,
+    // as each would be moved alone (a group bobbing by fractions of a pixel mostly paints its kept
+    // pictures where they were).
+    static bool movedGroup(const DisplayObject& o, const DisplayObject::Drawn& d) {
+        constexpr int kFewChildren = 8;
+        const DisplayObjectContainer* c = o.asContainer();
+        return c && d.valid && c->numChildren() <= kFewChildren && !o.mask() && !o.cacheAsBitmap() &&
+               d.colour == o.colorTransform() && o.selfBounds().isEmpty();
+    }
+
     // `covered`: an ancestor's whole old and new areas are already added.
     void visit(DisplayObject& o, const Matrix& parentToDevice, bool covered) {
         DisplayObject::Drawn& d = o.drawn();
@@ -278,7 +288,7 @@ struct DamageWalk {
         const bool maskChanged = mask && mask->lastChange() > since;
         if (placed && o.lastChange() <= since && !maskChanged) return;
         // A cached picture is painted as one piece; a mask clips the whole subtree.
-        const bool whole = !placed || o.ownChange() > since || o.cacheAsBitmap() || maskChanged;
+        const bool whole = (!placed && !movedGroup(o, d)) || o.ownChange() > since || o.cacheAsBitmap() || maskChanged;
         if (whole && !covered && d.valid && !mask && d.colour == o.colorTransform()) {
             if (addDifferences(o, m)) covered = true;  // marked where it paints differently
         }

@@ -56,9 +56,24 @@ bool WindowBackend::resize(Stage& stage) {
     }
     shownAll_ = false;
     const int pw = std::max(windowSurface_->w, 1), ph = std::max(windowSurface_->h, 1);
-    if (pw == pixelW_ && ph == pixelH_ && surface_) return true;
+    // A window surface of the frame's own layout is drawn into directly: no copy per frame. Its
+    // pixels stay between frames, so the frame's damage is all it needs shown.
+    const SDL_PixelFormat& f = *windowSurface_->format;
+    const bool direct = f.Rmask == 0x00FF0000 && f.Gmask == 0x0000FF00 && f.Bmask == 0x000000FF &&
+                        !SDL_MUSTLOCK(windowSurface_) && windowSurface_->pixels && windowSurface_->w > 0 &&
+                        windowSurface_->h > 0 && windowSurface_->pitch % 4 == 0;
+    auto* pixels = static_cast<unsigned char*>(windowSurface_->pixels);
+    if (pw == pixelW_ && ph == pixelH_ && surface_ && direct == direct_ &&
+        (!direct || cairo_image_surface_get_data(surface_) == pixels))
+        return true;
+    // The new surface is made before the old one goes, so the renderer sees a surface of its own
+    // (to be drawn whole) even when the window's pixels were made anew at the same size.
+    cairo_surface_t* made =
+        direct ? cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_ARGB32, pw, ph, windowSurface_->pitch)
+               : cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
     if (surface_) cairo_surface_destroy(surface_);
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pw, ph);
+    surface_ = made;
+    direct_ = direct;
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         logError("window: cannot create the frame surface");
         return false;
@@ -226,6 +241,11 @@ void WindowBackend::show(const std::vector<Rectangle>& rects, bool all) {
             const int x1 = std::min(w, int(std::ceil(r.right()))), y1 = std::min(h, int(std::ceil(r.bottom())));
             if (x1 > x0 && y1 > y0) rects_.push_back({x0, y0, x1 - x0, y1 - y0});
         }
+    }
+    if (direct_) {
+        shownAll_ = true;
+        if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        return;
     }
     const unsigned char* src = cairo_image_surface_get_data(surface_);
     const int srcStride = cairo_image_surface_get_stride(surface_);

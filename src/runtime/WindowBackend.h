@@ -11,11 +11,13 @@ namespace rt {
 
 /// An SDL window showing the surface through the window's own pixel surface (the video driver's, not
 /// an OpenGL framebuffer). The surface always has the window's pixel size, so a resize keeps the
-/// show-all letterbox and its margin. `present` copies and shows only the rectangles the frame drew
-/// (everything after a resize or an expose). Focus and minimise become activate/deactivate, closing the window an exit
-/// request, the pointer leaving the window "pointer left"; mouse buttons, motion and wheel and touch fingers become
-/// pointer input. Text input (typed characters and an input method's composed text) and the editing
-/// keys go to the keyboard input; the system's text input is on only while a field takes typing.
+/// show-all letterbox and its margin; where the window surface has the frame's pixel layout, the
+/// frame is drawn into it directly. `present` shows only the rectangles the frame drew (copying
+/// them first where the layouts differ; everything after a resize or an expose). Focus and minimise become
+/// activate/deactivate, closing the window an exit request, the pointer leaving the window "pointer left"; mouse
+/// buttons, motion and wheel and touch fingers become pointer input. Text input (typed characters and an input method's
+/// composed text) and the editing keys go to the keyboard input; the system's text input is on only while a field takes
+/// typing.
 class WindowBackend : public Backend {
 public:
     WindowBackend() = default;
@@ -44,6 +46,7 @@ private:
     SDL_Surface* windowSurface_ = nullptr;
     cairo_surface_t* surface_ = nullptr;
     bool shownAll_ = false;  // the window surface holds a full frame
+    bool direct_ = false;    // the frame is drawn straight into the window surface's pixels
     std::vector<SDL_Rect> rects_;
     int pixelW_ = 0, pixelH_ = 0;
     bool sdlStarted_ = false;

@@ -25,12 +25,18 @@ using testsupport::compareImages;
 
 namespace {
 
-// A panel with a two-frame clip (a square that turns into a wider bar), a text and a picture.
+// A panel with a two-frame clip (a square that turns into a wider bar), a text and a picture;
+// "Spin" loops through three unnamed shapes.
 const char* kArt = R"({
   "symbols": {
     "Flip": {"frames": 2, "layers": [
       {"name": "a", "shapes": [{"rect": [0, 0, 20, 20], "fill": "#E53935"}], "to": 1},
       {"name": "b", "shapes": [{"rect": [0, 0, 40, 10], "fill": "#1E88E5"}], "from": 2}
+    ]},
+    "Spin": {"frames": 3, "layers": [
+      {"shapes": [{"rect": [0, 0, 14, 6], "fill": "#FB8C00"}], "to": 1},
+      {"shapes": [{"rect": [4, -4, 6, 14], "fill": "#43A047"}], "from": 2, "to": 2},
+      {"shapes": [{"circle": [7, 3, 6], "fill": "#3949AB"}], "from": 3}
     ]}
   }
 })";
@@ -491,6 +497,72 @@ TEST(BitmapCachingTest, PicturesUnderOpaqueCoversKeepFramesExact) {
         exact(what + ", settled");
     }
     cairo_surface_destroy(whole);
+}
+
+// Frames drawn by damage equal whole redraws while a small group bobs by fractions of a pixel (its
+// pieces compared one by one), with its text changing, and while a clip loops through unnamed
+// shapes that come back as the same shapes.
+TEST(BitmapCachingTest, BobbingGroupsAndLoopingShapesDrawnByDamageEqualThemDrawnWhole) {
+    PanelScene t;
+    auto bob = t.stage_->add(std::make_shared<Sprite>());
+    bob->setX(40.3);
+    bob->setY(150.6);
+    auto plate = bob->add(std::make_shared<Shape>());
+    plate->graphics().lineStyle(1.5, 0x6D4C41);
+    plate->graphics().beginFill(0xFFF3E0);
+    plate->graphics().drawRoundRect(0, 0, 64, 22, 6);
+    auto roof = bob->add(std::make_shared<Shape>());
+    roof->graphics().beginFill(0xE53935);
+    roof->graphics().drawCircle(12, -3, 5);
+    auto sign = bob->add(std::make_shared<TextField>());
+    sign->setSize(50, 20);
+    sign->setText("ab");
+    sign->setX(6);
+    auto spin = t.stage_->add(t.lib_->create("Spin"));
+    spin->stop();
+    spin->setX(150.5);
+    spin->setY(152);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    const std::vector<std::pair<std::string, std::function<void(int)>>> moving = {
+        {"a bob", [&](int i) { bob->setY(150.6 - 2.7 * std::sin(0.9 * i)); }},
+        {"a group bobbing, its text changing",
+         [&](int i) { bob->setY(150.6 + 0.4 * i), sign->setText(i % 2 ? "ab" : "abc"); }},
+        {"a group bobbing over the cached panel", [&](int i) { bob->setY(100.2 + 0.35 * i); }},
+        {"a looping clip of unnamed shapes", [&](int i) { spin->gotoAndStop(i % 3 + 1); }},
+        {"a bob beside a looping clip", [&](int i) { bob->setX(40.3 + 0.3 * i), spin->gotoAndStop(3 - i % 3); }},
+    };
+    for (int i = 0; i < 3; ++i) t.frame();
+    for (const auto& [what, move] : moving) {
+        for (int i = 0; i < 9; ++i) {
+            move(i);
+            t.frame();
+            Renderer::redrawStage(*t.stage_, whole);
+            EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << what << ", frame " << i;
+        }
+    }
+    cairo_surface_destroy(whole);
+}
+
+// A looping animation's pictures come back as the shapes they were: each is drawn from its vectors
+// once, in the frame it first shows, and kept from the next time on.
+TEST(BitmapCachingTest, ALoopingClipsShapesAreDrawnOnceAndShownFromTheirPictures) {
+    PanelScene t;
+    auto spin = t.stage_->add(t.lib_->create("Spin"));
+    spin->setX(20.25);
+    spin->setY(170);
+    std::vector<std::shared_ptr<DisplayObject>> looks;
+    for (int i = 0; i < 12; ++i) {
+        if (i) spin->advanceTimeline();
+        t.frame();
+        if (i < 3) looks.push_back(spin->getChildAt(0));
+        EXPECT_EQ(spin->getChildAt(0), looks[size_t(i % 3)]) << "frame " << i;
+        Renderer::redrawStage(*t.stage_, t.plain_);
+        EXPECT_EQ(compareImages(t.frame_, t.plain_).maxChannel, 0) << "frame " << i;
+    }
+    for (const auto& look : looks) {
+        ASSERT_TRUE(look->bitmapCache());
+        EXPECT_EQ(look->bitmapCache()->draws, 1);
+    }
 }
 
 // What changes inside a hidden subtree (a child moved, a grandchild recoloured) shows when the

@@ -37,6 +37,11 @@ const char* kArt = R"({
         {"name": "still", "shapes": [{"circle": [0, 0, 5]}], "x": 7}
       ]
     },
+    "Blink": {"frames": 3, "layers": [
+      {"shapes": [{"rect": [0, 0, 10, 10]}], "to": 1, "x": 5},
+      {"shapes": [{"rect": [0, 0, 20, 10]}], "from": 2, "to": 2},
+      {"name": "top", "shapes": [{"circle": [0, 0, 3]}]}
+    ]},
     "Grower": {"layers": [{"name": "grower", "shapes": [{"circle": [0, 0, 5]}], "x": 20, "y": -30,
          "keys": [{"frame": 1, "scale": 0.5, "tween": true}, {"frame": 5, "scale": 1, "y": -10}]}]},
     "Loop": {"frames": 3, "layers": [{"name": "dot", "shapes": [{"circle": [0, 0, 2]}]}]},
@@ -167,6 +172,24 @@ TEST_F(MovieClipTest, ChildrenAppearAndDisappearWithTheirFrames) {
     clip->gotoAndStop(1);
     EXPECT_EQ(names(*clip).back(), "extra");
     EXPECT_EQ(names(*clip).front(), "a");
+}
+
+TEST_F(MovieClipTest, AnUnnamedShapeComesBackAsTheSameShapeWhereTheTimelinePutsIt) {
+    auto clip = lib->create("Blink");
+    const auto first = clip->getChildAt(0);
+    first->setX(50);  // code's change does not outlast the layer's range
+    clip->gotoAndStop(2);
+    const auto second = clip->getChildAt(0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(first->parent(), nullptr);
+    EXPECT_EQ(clip->numChildren(), 2);
+    clip->gotoAndStop(3);
+    EXPECT_EQ(clip->numChildren(), 1);
+    clip->gotoAndStop(1);
+    EXPECT_EQ(clip->getChildAt(0), first);  // below "top", as when it was made
+    EXPECT_EQ(first->x(), 5);
+    clip->gotoAndStop(2);
+    EXPECT_EQ(clip->getChildAt(0), second);
 }
 
 TEST_F(MovieClipTest, KeyFramesInterpolateAndCodeChangesStay) {
