@@ -95,6 +95,14 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
     if (!data_ || !data_->pattern() || ctx.alpha <= 0) return;
     if (ctx.usedPictures) ctx.usedPictures->emplace_back(data_.get(), data_->version());
     const cairo_filter_t filter = ctx.bitmapFilter(smoothing_);
+    // Drawn into a vector drawing (another picture's, see BitmapData::draw), a picture of vector art
+    // goes in as its own drawing, so that the other picture enlarged shows it as sharply.
+    if (cairo_surface_t* drawing = data_->drawing();
+        drawing && !ctx.painter && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_RECORDING) {
+        cairo_set_source_surface(cr, drawing, 0, 0);
+        paintSource(cr, ctx.alpha);
+        return;
+    }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // A smoothed picture scaled without rotation is resampled once per scale and then only copied,
