@@ -68,7 +68,7 @@ Rectangle paintedBounds(const cairo_matrix_t& m, const Rectangle& local) {
 }  // namespace
 
 const TiledPicture* Bitmap::keptPicture(const Matrix& toDevice, StageQuality quality, int& x, int& y) const {
-    if (!data_ || !data_->pattern()) return nullptr;
+    if (!data_ || !data_->hasPicture()) return nullptr;
     RenderContext ctx;
     ctx.quality = quality;
     const cairo_filter_t filter = ctx.bitmapFilter(smoothing_);
@@ -92,7 +92,7 @@ bool Bitmap::paintAtHand(cairo_t* cr, const RenderContext& ctx, const cairo_matr
 }
 
 void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
-    if (!data_ || !data_->pattern() || ctx.alpha <= 0) return;
+    if (!data_ || !data_->hasPicture() || ctx.alpha <= 0) return;
     if (ctx.usedPictures) ctx.usedPictures->emplace_back(data_.get(), data_->version());
     const cairo_filter_t filter = ctx.bitmapFilter(smoothing_);
     // Drawn into a vector drawing (another picture's, see BitmapData::draw), a picture of vector art
@@ -138,13 +138,17 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
             direct = true;
         }
     }
-    cairo_pattern_t* p = data_->pattern();
-    cairo_pattern_set_filter(p, filter);
-    cairo_set_source(cr, p);
     // Drawn without reused pictures, with no room for its copy or before its copy is made, an
     // enlarged picture of vector art is drawn from its vector drawing, as its kept copies are.
-    if (cairo_surface_t* drawing = data_->drawing();
-        drawing && (!ctx.reusePictures || refused || direct) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1) {
+    cairo_surface_t* drawing = data_->drawing();
+    const bool fromDrawing =
+        drawing && (!ctx.reusePictures || refused || direct) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1;
+    if (!fromDrawing) {
+        cairo_pattern_t* p = data_->pattern();
+        if (!p) return;
+        cairo_pattern_set_filter(p, filter);
+        cairo_set_source(cr, p);
+    } else {
         cairo_set_source_surface(cr, drawing, 0, 0);
         if (refused || direct) {
             // Rendered by cairo into a scratch picture of what it covers: only where the frame repaints.
