@@ -156,11 +156,8 @@ const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t fi
 const TiledPicture* BitmapData::pictureAtHand(double sx, double sy, double& scaleX, double& scaleY,
                                               double& margin) const {
     if (!(sx > 0 && sy > 0)) return nullptr;
-    // Pixels let go for the drawing are not made for this: a copy at hand serves.
-    const bool anyCopy = std::any_of(scaled_.begin(), scaled_.end(), [this](const std::unique_ptr<Scaled>& e) {
-        return !e->pending && e->version == version_ && e->copy.surface;
-    });
-    const TiledPicture* best = surface_ || !anyCopy ? tiles() : nullptr;
+    // Pixels let go for the drawing are not made for this (the picture is drawn from the drawing).
+    const TiledPicture* best = surface_ ? tiles() : nullptr;
     double bestFar = best ? std::abs(std::log(sx)) + std::abs(std::log(sy)) : 0;
     Scaled* used = nullptr;
     scaleX = scaleY = 1, margin = 0;
