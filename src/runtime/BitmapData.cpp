@@ -156,8 +156,9 @@ const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t fi
 const TiledPicture* BitmapData::pictureAtHand(double sx, double sy, double& scaleX, double& scaleY,
                                               double& margin) const {
     if (!(sx > 0 && sy > 0)) return nullptr;
-    // Pixels let go for the drawing are not made for this (the picture is drawn from the drawing).
-    const TiledPicture* best = surface_ ? tiles() : nullptr;
+    // A picture of vector art is shown from its copies or drawn from its drawing, whether or not its
+    // own pixels were made (the same frames either way).
+    const TiledPicture* best = drawing() ? nullptr : tiles();
     double bestFar = best ? std::abs(std::log(sx)) + std::abs(std::log(sy)) : 0;
     Scaled* used = nullptr;
     scaleX = scaleY = 1, margin = 0;

@@ -771,7 +771,8 @@ std::shared_ptr<BitmapData> ringArt() {
 
 // A picture of vector art keeps its drawing and makes its pixels from it when they are asked for:
 // the same pixels every time, within the drawing's tolerance of the art drawn directly; shown
-// enlarged, at its size and enlarged again, every frame drawn by damage equals the whole redraw.
+// enlarged, at its size and enlarged again (its pixels made in between), every frame drawn by damage
+// equals the whole redraw.
 // Drawn into another picture's drawing, it goes in as vector art: that picture enlarged is as sharp
 // as the art drawn at the scale.
 TEST(BitmapCachingTest, VectorArtIsKeptAsItsDrawingAndStaysSharpInsideOtherPictures) {
@@ -789,7 +790,8 @@ TEST(BitmapCachingTest, VectorArtIsKeptAsItsDrawingAndStaysSharpInsideOtherPictu
 
     PanelScene t;
     t.panel->setVisible(false);
-    auto bmp = t.stage_->add(std::make_shared<Bitmap>(ringArt(), true));
+    auto shown = ringArt();
+    auto bmp = t.stage_->add(std::make_shared<Bitmap>(shown, true));
     bmp->setX(20.25), bmp->setY(30.5);
     // The ring inside a picture of a holder: that picture's drawing holds the ring as vector art.
     auto holder = std::make_shared<Sprite>();
@@ -801,8 +803,9 @@ TEST(BitmapCachingTest, VectorArtIsKeptAsItsDrawingAndStaysSharpInsideOtherPictu
     auto big = t.stage_->add(std::make_shared<Bitmap>(outer, true));
     big->setScaleX(6), big->setScaleY(6), big->setX(90), big->setY(60);
     cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
-    for (const double scale : {4.0, 4.0, 1.0, 1.0, 1.0, 3.0, 3.0, 3.0}) {
+    for (const double scale : {4.0, 4.0, 2.0, 1.0, 1.0, 3.0, 3.0, 3.0}) {
         bmp->setScaleX(scale), bmp->setScaleY(scale);
+        if (scale == 2) shown->getPixel32(6, 6);  // its pixels made while a new scale is shown
         t.frame();
         Renderer::redrawStage(*t.stage_, whole);
         EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "at " << scale;
