@@ -45,7 +45,7 @@ void FieldTile::_init(std::shared_ptr<rt::DisplayObjectContainer> groundC,
     // the size and pattern shares (one copy per zoom for all of them, not a picture of each tile).
     if (lineC && groundContainer && lineC->parent() == groundContainer->parent()) {
         lineInGround_ = rt::Matrix::multiply(lineC->matrix(), groundContainer->matrix().inverted());
-        lineC->parent()->removeChild(lineC.get());
+        if (auto* p = lineC->parent()) p->removeChild(lineC.get());
         line_ = lineC;
     } else if (lineC) {
         lineC->setCacheAsBitmap(true);
