@@ -97,6 +97,19 @@ void BM_SceneFrame_CityWhole(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneFrame_CityWhole)->ArgName("zoom%")->Arg(60)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
 
+// The frame of the full city on a phone's screen (iOS at 1242 x 2688 and 1536 x 2048).
+void BM_SceneFrame_CityOnPhone(benchmark::State& state) {
+    const benchsupport::Screen screens[] = {{rt::DeviceProfile::Kind::Ios, 1242, 2688},
+                                            {rt::DeviceProfile::Kind::Ios, 1536, 2048}};
+    benchsupport::CityRun run(kFullCity, state.range(1) / 100.0, nullptr, screens[state.range(0)]);
+    if (!inPlainView(state, run)) return;
+    measure(state, run, [&] { run.frame(); });
+}
+BENCHMARK(BM_SceneFrame_CityOnPhone)
+    ->ArgNames({"screen", "zoom%"})
+    ->ArgsProduct({{0, 1}, {100, 300}})
+    ->Unit(benchmark::kMillisecond);
+
 void BM_SceneFrame_EmptyField(benchmark::State& state) {
     benchsupport::CityRun run(0, zoomOf(state));
     if (!inPlainView(state, run, 0)) return;  // nothing moves on an empty field

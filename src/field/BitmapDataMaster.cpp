@@ -1,12 +1,15 @@
 #include "field/BitmapDataMaster.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/Utility.h"
 #include "frameloft/core/Log.h"
+#include "runtime/Bitmap.h"
 #include "runtime/ClipLibrary.h"
 #include "runtime/MovieClip.h"
+#include "runtime/Sprite.h"
 
 namespace city {
 
@@ -122,6 +125,45 @@ BitmapDataMaster::Picture BitmapDataMaster::getCellGrounds(int y_size, int x_siz
         const std::string base = "Ground_" + num(y_size) + "_" + num(x_size) + "_";
         return pictureOr(base + num(pattern), base + "1", op);
     });
+}
+
+BitmapDataMaster::Picture BitmapDataMaster::getCellGroundsLined(int y_size, int x_size, int pattern,
+                                                                rt::DisplayObject& line, const rt::Matrix& lineInGround,
+                                                                rt::Point& origin) {
+    const auto key = std::tuple{y_size, x_size, pattern};
+    if (auto it = linedGrounds_.find(key); it != linedGrounds_.end()) {
+        origin = it->second.second;
+        return it->second.first;
+    }
+    Picture ground = getCellGrounds(y_size, x_size, pattern);
+    if (!ground) return nullptr;
+    // The ground as the tile shows it (centred on the origin), the outline over it.
+    auto holderRef = std::make_shared<rt::Sprite>();
+    rt::Sprite& holder = *holderRef;
+    auto bmp = std::make_shared<rt::Bitmap>(ground, true);
+    const double gx = -ground->width() / 2.0, gy = -ground->height() / 2.0;
+    bmp->setX(gx);
+    bmp->setY(gy);
+    holder.addChild(bmp);
+    const rt::Matrix lineMatrix = line.matrix();
+    auto* lineParent = line.parent();
+    const int lineIndex = lineParent ? lineParent->getChildIndex(&line) : -1;
+    std::shared_ptr<rt::DisplayObject> lineRef = line.shared_from_this();
+    holder.addChild(lineRef);
+    lineRef->setMatrix(lineInGround);
+    const rt::Rectangle b = holder.getBounds(&holder);
+    // Whole pixels between the picture's corner and the ground's, so the ground is copied, not resampled.
+    origin = {gx - std::ceil(gx - b.x - 1e-9), gy - std::ceil(gy - b.y - 1e-9)};
+    const int w = int(std::ceil(b.right() - origin.x - 1e-9)), h = int(std::ceil(b.bottom() - origin.y - 1e-9));
+    auto picture = std::make_shared<rt::BitmapData>(std::max(w, 1), std::max(h, 1), true, 0);
+    rt::Matrix m;
+    m.translate(-origin.x, -origin.y);
+    picture->draw(holder, m, {}, true);
+    holder.removeChild(lineRef.get());
+    lineRef->setMatrix(lineMatrix);
+    if (lineParent) lineParent->addChildAt(lineRef, lineIndex);
+    linedGrounds_.emplace(key, std::pair{picture, origin});
+    return picture;
 }
 
 BitmapDataMaster::Picture BitmapDataMaster::getObjectImage(int categolyNo, int pattern) {

@@ -10,8 +10,9 @@
 #include "runtime/BitmapData.h"
 
 namespace rt {
+class DisplayObject;
 class MovieClip;
-}
+}  // namespace rt
 
 namespace city {
 
@@ -51,6 +52,11 @@ public:
     Picture getObjThumbnail(int categoly, int pattern);
     /// Ground "Ground_y_x_p", or "Ground_y_x_1" when the pattern has none (sizes 0..3, pattern 0..5).
     Picture getCellGrounds(int y_size, int x_size, int pattern);
+    /// That ground with the tile's outline `line` (at `lineInGround`, the ground centred on the
+    /// origin) drawn over it, as vector art: one picture that every tile of the size and pattern
+    /// shows, at `origin` (the ground's own pixels stay on whole pixels of it).
+    Picture getCellGroundsLined(int y_size, int x_size, int pattern, rt::DisplayObject& line,
+                                const rt::Matrix& lineInGround, rt::Point& origin);
     /// Base "Base_c_p", or "Base_1_5" (pattern 5 and up) / "Base_1_1" when missing.
     Picture getObjectImage(int categolyNo, int pattern);
     /// Scaffold pictures "ConAnim_s_1..3" (size 1: two); sizes above 2 give the size-2 sequence.
@@ -104,6 +110,7 @@ private:
     [[maybe_unused]] Main* main_;
     std::map<std::tuple<int, int>, Picture> thumbnails_, objectImages_;
     std::map<std::tuple<int, int, int>, Picture> grounds_;
+    std::map<std::tuple<int, int, int>, std::pair<Picture, rt::Point>> linedGrounds_;
     std::map<int, FrameSequencePtr> construct_, presentBox_, constructStart_, explosion_, paperShower_, boxOpen_,
         fireWork_, scoreBalloon_;
     std::map<std::tuple<int, int>, std::weak_ptr<const FrameSequence>> shichoHouse_;

@@ -40,15 +40,13 @@ void FieldTile::_init(std::shared_ptr<rt::DisplayObjectContainer> groundC,
         groundContainer->addChild(groundBmp_);
         groundContainer->setMouseEnabled(false);
         groundContainer->setMouseChildren(false);
-        // Drawn once and reused under any pan or zoom of the field.
-        groundContainer->setCacheAsBitmap(true);
     }
-    // The outline is static vector art: it joins the ground picture in its cached layer, so each
-    // tile is one picture drawn once per zoom, not a picture and a stroke every frame.
+    // The outline is static vector art: it is drawn into the ground's picture, which every tile of
+    // the size and pattern shares (one copy per zoom for all of them, not a picture of each tile).
     if (lineC && groundContainer && lineC->parent() == groundContainer->parent()) {
-        const rt::Matrix inGround = rt::Matrix::multiply(lineC->matrix(), groundContainer->matrix().inverted());
-        groundContainer->addChild(lineC);
-        lineC->setMatrix(inGround);
+        lineInGround_ = rt::Matrix::multiply(lineC->matrix(), groundContainer->matrix().inverted());
+        if (auto* p = lineC->parent()) p->removeChild(lineC.get());
+        line_ = lineC;
     } else if (lineC) {
         lineC->setCacheAsBitmap(true);
     }
@@ -103,6 +101,15 @@ void FieldTile::setTileImgNo(int no) {
     if (!groundBmp_) return;
     Main* m = Main::getInstance();
     if (!m || !m->bitmapDataMaster) return;
+    if (line_) {
+        rt::Point origin;
+        groundBmp_->setBitmapData(
+            m->bitmapDataMaster->getCellGroundsLined(Y_SIZE, X_SIZE, no, *line_, lineInGround_, origin));
+        groundBmp_->setSmoothing(Main::BITMAP_SMOOTHING);
+        groundBmp_->setX(origin.x);
+        groundBmp_->setY(origin.y);
+        return;
+    }
     auto pic = m->bitmapDataMaster->getCellGrounds(Y_SIZE, X_SIZE, no);
     groundBmp_->setBitmapData(pic);
     groundBmp_->setSmoothing(Main::BITMAP_SMOOTHING);
@@ -220,6 +227,7 @@ void FieldTile::_remove() {
     touchTween_.reset();
     touchTweenFunc = nullptr;
     groundContainer.reset();
+    line_.reset();
     buildContainer.reset();
     touchArea.reset();
     setHitArea(nullptr);

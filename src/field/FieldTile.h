@@ -100,6 +100,9 @@ protected:
 
 private:
     std::shared_ptr<rt::Bitmap> groundBmp_;
+    // The outline drawn into the ground's picture (taken out of the tile), and where it lay over the ground.
+    std::shared_ptr<rt::DisplayObject> line_;
+    rt::Matrix lineInGround_;
     std::shared_ptr<PreRenderMC> renderMC_;
     std::shared_ptr<FieldObject> fieldObject_;
     int seFlg = 0;

@@ -68,7 +68,7 @@ Rectangle paintedBounds(const cairo_matrix_t& m, const Rectangle& local) {
 }  // namespace
 
 const TiledPicture* Bitmap::keptPicture(const Matrix& toDevice, StageQuality quality, int& x, int& y) const {
-    if (!data_ || !data_->pattern()) return nullptr;
+    if (!data_ || !data_->hasPicture()) return nullptr;
     RenderContext ctx;
     ctx.quality = quality;
     const cairo_filter_t filter = ctx.bitmapFilter(smoothing_);
@@ -92,9 +92,17 @@ bool Bitmap::paintAtHand(cairo_t* cr, const RenderContext& ctx, const cairo_matr
 }
 
 void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
-    if (!data_ || !data_->pattern() || ctx.alpha <= 0) return;
+    if (!data_ || !data_->hasPicture() || ctx.alpha <= 0) return;
     if (ctx.usedPictures) ctx.usedPictures->emplace_back(data_.get(), data_->version());
     const cairo_filter_t filter = ctx.bitmapFilter(smoothing_);
+    // Drawn into a vector drawing (another picture's, see BitmapData::draw), a picture of vector art
+    // goes in as its own drawing, so that the other picture enlarged shows it as sharply.
+    if (cairo_surface_t* drawing = data_->drawing();
+        drawing && !ctx.painter && cairo_surface_get_type(cairo_get_target(cr)) == CAIRO_SURFACE_TYPE_RECORDING) {
+        cairo_set_source_surface(cr, drawing, 0, 0);
+        paintSource(cr, ctx.alpha);
+        return;
+    }
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
     // A smoothed picture scaled without rotation is resampled once per scale and then only copied,
@@ -131,13 +139,17 @@ void Bitmap::renderSelf(cairo_t* cr, const RenderContext& ctx) {
         }
     }
     flushPictures(ctx.painter);
-    cairo_pattern_t* p = data_->pattern();
-    cairo_pattern_set_filter(p, filter);
-    cairo_set_source(cr, p);
     // Drawn without reused pictures, with no room for its copy or before its copy is made, an
     // enlarged picture of vector art is drawn from its vector drawing, as its kept copies are.
-    if (cairo_surface_t* drawing = data_->drawing();
-        drawing && (!ctx.reusePictures || refused || direct) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1) {
+    cairo_surface_t* drawing = data_->drawing();
+    const bool fromDrawing =
+        drawing && (!ctx.reusePictures || refused || direct) && smoothing_ && std::abs(m.xx * m.yy - m.xy * m.yx) > 1;
+    if (!fromDrawing) {
+        cairo_pattern_t* p = data_->pattern();
+        if (!p) return;
+        cairo_pattern_set_filter(p, filter);
+        cairo_set_source(cr, p);
+    } else {
         cairo_set_source_surface(cr, drawing, 0, 0);
         if (refused || direct) {
             // Rendered by cairo into a scratch picture of what it covers: only where the frame repaints.

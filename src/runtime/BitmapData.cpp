@@ -116,8 +116,28 @@ void BitmapData::dropScaled(const Scaled* s) const {
     std::erase_if(scaled_, [s](const std::unique_ptr<Scaled>& e) { return e.get() == s; });
 }
 
+bool BitmapData::pixels() const {
+    if (surface_) return true;
+    cairo_surface_t* d = drawing();
+    if (!d || width_ <= 0 || height_ <= 0) return false;
+    // Played back as when the drawing was kept (BitmapData::draw), to the same pixels every time.
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_surface(cr, d, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(d);
+    if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(s);
+        return false;
+    }
+    surface_ = s;
+    pattern_ = cairo_pattern_create_for_surface(s);
+    return true;
+}
+
 const TiledPicture* BitmapData::tiles() const {
-    if (!surface_ || !transparent_) return nullptr;
+    if (!transparent_ || !pixels()) return nullptr;
     if (!tiles_ || tilesVersion_ != version_) {
         if (!tiles_) tiles_ = std::make_unique<TiledPicture>();
         cairo_surface_flush(surface_);
@@ -136,7 +156,9 @@ const TiledPicture* BitmapData::keptCopy(double sx, double sy, cairo_filter_t fi
 const TiledPicture* BitmapData::pictureAtHand(double sx, double sy, double& scaleX, double& scaleY,
                                               double& margin) const {
     if (!(sx > 0 && sy > 0)) return nullptr;
-    const TiledPicture* best = tiles();
+    // A picture of vector art is shown from its copies or drawn from its drawing, whether or not its
+    // own pixels were made (the same frames either way).
+    const TiledPicture* best = drawing() ? nullptr : tiles();
     double bestFar = best ? std::abs(std::log(sx)) + std::abs(std::log(sy)) : 0;
     Scaled* used = nullptr;
     scaleX = scaleY = 1, margin = 0;
@@ -155,7 +177,7 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
                                            bool* refused) const {
     if (pending) *pending = false;
     if (refused) *refused = false;
-    if (!surface_ || sx <= 0 || sy <= 0) return nullptr;
+    if (!hasPicture() || sx <= 0 || sy <= 0) return nullptr;
     // One pixel of margin on each side keeps the filter's soft edge.
     const double w = std::ceil(width_ * sx - 1e-9) + 2, h = std::ceil(height_ * sy - 1e-9) + 2;
     if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide) return nullptr;
@@ -236,6 +258,12 @@ const TiledPicture* BitmapData::scaledCopy(double sx, double sy, cairo_filter_t 
         s->usedFrame = frame;
         return &s->copy;
     }
+    if (!pixels()) {
+        cairo_destroy(cr);
+        cairo_surface_destroy(copy);
+        dropScaled(s);
+        return nullptr;
+    }
     cairo_set_source_surface(cr, surface_, 0, 0);
     // Made once per scale, a copy reduced to half or less is filtered over every source pixel it
     // covers: bilinear sampling would skip pixels and leave its lines ragged.
@@ -313,7 +341,7 @@ std::shared_ptr<BitmapData> BitmapData::fromPng(const std::string& path) {
 }
 
 uint32_t BitmapData::getPixel32(int x, int y) const {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+    if (!pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
@@ -325,7 +353,7 @@ uint32_t BitmapData::getPixel32(int x, int y) const {
 }
 
 void BitmapData::setPixel32(int x, int y, uint32_t argb) {
-    if (!surface_ || x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (!pixels() || x < 0 || y < 0 || x >= width_ || y >= height_) return;
     cairo_surface_flush(surface_);
     unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
@@ -335,7 +363,7 @@ void BitmapData::setPixel32(int x, int y, uint32_t argb) {
 }
 
 void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
-    if (!surface_) return;
+    if (!pixels()) return;
     cairo_t* cr = cairo_create(surface_);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     setSource(cr, argb, transparent_);
@@ -347,7 +375,7 @@ void BitmapData::fillRect(const Rectangle& r, uint32_t argb) {
 
 void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRect, const Point& destPoint,
                             bool mergeAlpha) {
-    if (!surface_ || !source.surface_) return;
+    if (!pixels() || !source.pixels()) return;
     if (&source == this) {  // overlapping copy: go through a copy of the source
         std::shared_ptr<BitmapData> copy = clone();
         if (copy) copyPixels(*copy, sourceRect, destPoint, mergeAlpha);
@@ -368,7 +396,7 @@ void BitmapData::copyPixels(const BitmapData& source, const Rectangle& sourceRec
 
 void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTransform& colorTransform,
                       bool smoothing) {
-    if (!surface_) return;
+    if (!pixels()) return;
     const StageQuality quality = smoothing ? StageQuality::Best : StageQuality::High;
     // A drawing scaled without rotation onto a blank picture is also kept as vector commands, so
     // that the picture shown enlarged is drawn again at that scale instead of resampled.
@@ -411,6 +439,13 @@ void BitmapData::draw(DisplayObject& source, const Matrix& matrix, const ColorTr
     }
     drawing_ = rec;
     drawingVersion_ = version_;
+    if (!transparent_) return;
+    // The pixels are made again from the drawing when asked for.
+    tiles_.reset();
+    cairo_pattern_destroy(pattern_);
+    cairo_surface_destroy(surface_);
+    pattern_ = nullptr;
+    surface_ = nullptr;
 }
 
 void BitmapData::dropDrawing() {
@@ -420,7 +455,7 @@ void BitmapData::dropDrawing() {
 
 void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const ColorTransform& colorTransform,
                       bool smoothing) {
-    if (!surface_ || !source.surface_) return;
+    if (!pixels() || !source.pixels()) return;
     cairo_t* cr = cairo_create(surface_);
     const cairo_matrix_t m = matrix.toCairo();
     cairo_set_matrix(cr, &m);
@@ -448,7 +483,7 @@ void BitmapData::draw(const BitmapData& source, const Matrix& matrix, const Colo
 
 std::shared_ptr<BitmapData> BitmapData::clone() const {
     auto c = std::make_shared<BitmapData>(width_, height_, transparent_, 0);
-    if (surface_ && c->surface_) c->copyPixels(*this, rect(), {0, 0});
+    if (pixels() && c->surface_) c->copyPixels(*this, rect(), {0, 0});
     return c;
 }
 
@@ -459,7 +494,7 @@ bool BitmapData::savePng(const std::string& path) const {
 
 std::string BitmapData::encodePng() const {
     std::string bytes;
-    if (!surface_ || cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
+    if (!pixels() || cairo_surface_write_to_png_stream(surface_, appendBytes, &bytes) != CAIRO_STATUS_SUCCESS)
         return {};
     return bytes;
 }

@@ -71,7 +71,9 @@ public:
     std::string encodeJpeg(int quality) const;
 
     /// The cairo surface (nullptr after dispose). Call markDirty() after writing it directly.
-    cairo_surface_t* surface() const { return surface_; }
+    cairo_surface_t* surface() const { return pixels() ? surface_ : nullptr; }
+    /// False once disposed or when there is nothing to show (0 x 0); asks for no pixels.
+    bool hasPicture() const { return width_ > 0 && height_ > 0 && (surface_ || drawing()); }
     /// Tells cairo that the pixels were changed outside cairo.
     void markDirty() {
         if (surface_) cairo_surface_mark_dirty(surface_);
@@ -102,7 +104,7 @@ public:
     /// Bytes held by scaled copies of all pictures (diagnostics and tests).
     static size_t scaledBytes();
     /// A cached cairo pattern over the surface (nullptr after dispose).
-    cairo_pattern_t* pattern() const { return pattern_; }
+    cairo_pattern_t* pattern() const { return pixels() ? pattern_ : nullptr; }
 
     struct Scaled;
 
@@ -117,10 +119,14 @@ private:
     void dropScaled() const;
     void dropScaled(const Scaled* s) const;
     void dropDrawing();
+    // The pixels, made from the vector drawing when they were let go for it; false when there are none.
+    bool pixels() const;
     int width_ = 0, height_ = 0;
     bool transparent_ = true;
-    cairo_surface_t* surface_ = nullptr;
-    cairo_pattern_t* pattern_ = nullptr;
+    // A transparent picture drawn from vector art keeps only its drawing until its own pixels are
+    // asked for: shown enlarged (a phone's screen), its copies are drawn from the drawing.
+    mutable cairo_surface_t* surface_ = nullptr;
+    mutable cairo_pattern_t* pattern_ = nullptr;
     uint64_t version_ = 0;
     mutable std::vector<std::unique_ptr<Scaled>> scaled_;
     mutable std::unique_ptr<TiledPicture> tiles_;

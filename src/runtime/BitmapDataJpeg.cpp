@@ -26,7 +26,7 @@ void onError(j_common_ptr cinfo) {
 }  // namespace
 
 std::string BitmapData::encodeJpeg(int quality) const {
-    if (!surface_ || width_ <= 0 || height_ <= 0) return {};
+    if (!pixels() || width_ <= 0 || height_ <= 0) return {};
     cairo_surface_flush(surface_);
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <set>
 
 #include "field/BitmapDataMaster.h"
 #include "field/FieldFixture.h"
@@ -79,6 +80,31 @@ TEST_F(FieldTest, FieldLevelsAboveTheHighestHouseLevelKeepItsImages) {
         EXPECT_EQ(player->startFlg, 1);
         EXPECT_GT(player->getBounds(player.get()).width, 0) << "the house is drawn";
     }
+}
+
+// Every tile of one size and ground pattern shows one picture of the ground with its outline drawn
+// in (vector art, for closer zooms), not a cached picture of its own: a phone's screen shows some
+// 170 tiles.
+TEST_F(FieldTest, TilesOfOneGroundShareOnePictureWithTheOutlineDrawnIn) {
+    field->setFieldLv(13);
+    field->reloadViewFieldData(true);
+    std::set<const rt::BitmapData*> grounds;
+    int tiles = 0;
+    for (int i = 1; i <= 17; ++i)
+        for (int k = 1; k <= 17; ++k) {
+            const auto& cell = field->getCellObject(i, k);
+            if (!cell->tile() || cell->mySizeY != 1 || !cell->tile()->groundContainer) continue;
+            const auto& ground = *cell->tile()->groundContainer;
+            EXPECT_FALSE(ground.cacheAsBitmap()) << i << "," << k;
+            ASSERT_EQ(ground.numChildren(), 1) << "the outline is in the picture";
+            const auto bmp = std::dynamic_pointer_cast<rt::Bitmap>(ground.getChildAt(0));
+            ASSERT_TRUE(bmp && bmp->bitmapData());
+            EXPECT_TRUE(bmp->bitmapData()->drawing()) << "kept as vector art";
+            grounds.insert(bmp->bitmapData().get());
+            ++tiles;
+        }
+    EXPECT_GT(tiles, 100);
+    EXPECT_LE(grounds.size(), 6u) << "one picture per ground pattern";
 }
 
 // The mayor's house is shown at the size of its plain picture, from a picture at the device's pixels

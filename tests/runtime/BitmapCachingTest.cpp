@@ -950,3 +950,82 @@ TEST(BitmapCachingTest, PicturesBeyondTheBudgetAreDrawnDirectly) {
     KeptPicture::setBudgetPixels(0);
     cairo_surface_destroy(whole);
 }
+
+namespace {
+
+// A ring with a thin outline.
+void drawRing(Graphics& g) {
+    g.lineStyle(1, 0x3949AB);
+    g.beginFill(0xFFB300);
+    g.drawCircle(6, 6, 5);
+    g.endFill();
+}
+
+// The ring drawn into a 12 x 12 picture: vector art whose drawing is kept.
+std::shared_ptr<BitmapData> ringArt() {
+    Shape ring;
+    drawRing(ring.graphics());
+    auto art = std::make_shared<BitmapData>(12, 12, true, 0);
+    art->draw(ring, Matrix(), {}, true);
+    return art;
+}
+
+}  // namespace
+
+// A picture of vector art keeps its drawing and makes its pixels from it when they are asked for:
+// the same pixels every time, within the drawing's tolerance of the art drawn directly; shown
+// enlarged, at its size and enlarged again (its pixels made in between), every frame drawn by damage
+// equals the whole redraw.
+// Drawn into another picture's drawing, it goes in as vector art: that picture enlarged is as sharp
+// as the art drawn at the scale.
+TEST(BitmapCachingTest, VectorArtIsKeptAsItsDrawingAndStaysSharpInsideOtherPictures) {
+    auto art = ringArt();
+    ASSERT_TRUE(art->drawing());
+    Shape ring;
+    drawRing(ring.graphics());
+    auto direct = std::make_shared<BitmapData>(12, 12, true, 0);
+    direct->setPixel32(0, 0, 0);  // not blank: keeps no drawing, its pixels are the art drawn directly
+    direct->draw(ring, Matrix(), {}, true);
+    ASSERT_FALSE(direct->drawing());
+    EXPECT_LE(compareImages(art->surface(), direct->surface()).maxChannel, 2);
+    const auto again = ringArt();
+    EXPECT_EQ(compareImages(art->surface(), again->surface()).maxChannel, 0) << "the same pixels every time";
+
+    PanelScene t;
+    t.panel->setVisible(false);
+    auto shown = ringArt();
+    auto bmp = t.stage_->add(std::make_shared<Bitmap>(shown, true));
+    bmp->setX(20.25), bmp->setY(30.5);
+    // The ring inside a picture of a holder: that picture's drawing holds the ring as vector art.
+    auto holder = std::make_shared<Sprite>();
+    auto inner = holder->add(std::make_shared<Bitmap>(ringArt(), true));
+    inner->setX(2), inner->setY(3);
+    auto outer = std::make_shared<BitmapData>(16, 16, true, 0);
+    outer->draw(*holder, Matrix(), {}, true);
+    ASSERT_TRUE(outer->drawing());
+    auto big = t.stage_->add(std::make_shared<Bitmap>(outer, true));
+    big->setScaleX(6), big->setScaleY(6), big->setX(90), big->setY(60);
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    for (const double scale : {4.0, 4.0, 2.0, 1.0, 1.0, 3.0, 3.0, 3.0}) {
+        bmp->setScaleX(scale), bmp->setScaleY(scale);
+        if (scale == 2) shown->getPixel32(6, 6);  // its pixels made while a new scale is shown
+        t.frame();
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "at " << scale;
+    }
+    // The enlarged holder's picture against the ring drawn at that scale into a picture of its own.
+    bmp->setVisible(false);
+    auto sharp = std::make_shared<BitmapData>(96, 96, true, 0);
+    sharp->draw(ring, Matrix(6, 0, 0, 6, 12, 18), {}, true);
+    auto reference = t.stage_->add(std::make_shared<Bitmap>(sharp, true));
+    reference->setX(90), reference->setY(60);
+    big->setVisible(false);
+    Renderer::redrawStage(*t.stage_, whole);
+    reference->setVisible(false);
+    big->setVisible(true);
+    for (int i = 0; i < 3; ++i) t.frame();
+    // (Its curves are flattened as finely as at the size it was drawn: edges lie within a pixel.)
+    const testsupport::ImageDiff d = compareImages(t.frame_, whole);
+    EXPECT_LE(d.shareOver32, 0.01) << "the ring inside is as sharp as drawn at the scale";
+    cairo_surface_destroy(whole);
+}
