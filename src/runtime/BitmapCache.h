@@ -58,8 +58,14 @@ public:
     size_t pixels() const { return size_t(width) * size_t(height); }
     /// Paints the part of the picture whose cut begins at device pixel (px, py)
     /// that lies in the device rectangle [x0, x1) x [y0, y1) over the ARGB32 pixels `dst` (`stride`
-    /// bytes a row), as cairo's OVER would, to the same pixel values.
-    void composite(unsigned char* dst, int stride, int px, int py, int x0, int y0, int x1, int y1) const;
+    /// bytes a row), as cairo's OVER would, to the same pixel values; with `opacity` below 255, as
+    /// cairo's OVER through a constant mask of that alpha would.
+    void composite(unsigned char* dst, int stride, int px, int py, int x0, int y0, int x1, int y1,
+                   uint32_t opacity = 255) const;
+    /// The 8-bit alpha of the constant mask cairo paints with for opacity `alpha` in [0, 1].
+    static uint32_t opacityOf(double alpha) {
+        return alpha <= 0 ? 0 : alpha >= 1 ? 255 : uint32_t(alpha * 65535 + 0.5) >> 8;
+    }
     /// Where the picture scaled by (kx, ky) > 0 with its cut beginning at device point (ox, oy) lies:
     /// the device pixels it may paint and the picture's pixel under the centre of each.
     struct Scaled {

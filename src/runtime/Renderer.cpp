@@ -142,7 +142,8 @@ struct FramePainter {
     const std::vector<Rectangle>* rectangles;  // the cells as rectangles (DamageCells::rectangles)
     struct Held {
         const TiledPicture* picture;
-        int x, y;  // where its cut begins
+        int x, y;          // where its cut begins
+        uint32_t opacity;  // 255, or the alpha of a constant mask (TiledPicture::opacityOf)
     };
     mutable std::vector<Held> held{};
     // Per cell, the last held picture wholly opaque over it (by index), valid where `coverPass` is the
@@ -150,7 +151,7 @@ struct FramePainter {
     mutable std::vector<uint32_t> coverPass{}, cover{};
     mutable uint32_t pass = 0;
     // False when `cr` draws elsewhere (into a group).
-    bool paint(cairo_t* cr, const TiledPicture& p, int x, int y) const;
+    bool paint(cairo_t* cr, const TiledPicture& p, int x, int y, uint32_t opacity = 255) const;
     // Paints the held pictures.
     void flush() const;
     // Whether `p` with its cut beginning at (x, y) is opaque over the whole of cell (col, row).
@@ -1068,10 +1069,10 @@ void paintWhole(Stage& stage, cairo_surface_t* target) {
 
 }  // namespace
 
-bool FramePainter::paint(cairo_t* cr, const TiledPicture& p, int x, int y) const {
+bool FramePainter::paint(cairo_t* cr, const TiledPicture& p, int x, int y, uint32_t opacity) const {
     if (cairo_get_group_target(cr) != frame) return false;
     if (!p.surface || x >= cells->width || y >= cells->height || x + p.width <= 0 || y + p.height <= 0) return true;
-    held.push_back({&p, x, y});
+    held.push_back({&p, x, y, opacity});
     return true;
 }
 
@@ -1107,6 +1108,7 @@ void FramePainter::flush() const {
     bool covered = false;
     for (size_t i = 0; i + 1 < held.size(); ++i) {
         const Held& h = held[i + 1];
+        if (h.opacity < 255) continue;
         eachRun(h, [&](int r, int c0, int c1, int, int) {
             for (int c = c0; c < c1; ++c)
                 if (opaqueOver(*h.picture, h.x, h.y, c, r)) {
@@ -1121,7 +1123,7 @@ void FramePainter::flush() const {
         eachRun(h, [&](int r, int c0, int c1, int x0, int x1) {
             const int y0 = r * kSize, y1 = std::min(cells->height, y0 + kSize);
             if (!covered) {
-                h.picture->composite(data, stride, h.x, h.y, x0, y0, x1, y1);
+                h.picture->composite(data, stride, h.x, h.y, x0, y0, x1, y1, h.opacity);
                 return;
             }
             // Spans of cells no later picture covers.
@@ -1132,7 +1134,7 @@ void FramePainter::flush() const {
                 while (c < c1 && !(coverPass[rowAt + size_t(c)] == pass && cover[rowAt + size_t(c)] > i)) ++c;
                 if (c > from)
                     h.picture->composite(data, stride, h.x, h.y, std::max(x0, from * kSize), y0,
-                                         std::min(x1, c * kSize), y1);
+                                         std::min(x1, c * kSize), y1, h.opacity);
             }
         });
     }
@@ -1195,7 +1197,8 @@ bool paintPictureScaled(cairo_t* cr, const FramePainter* painter, const TiledPic
 
 void paintPicture(cairo_t* cr, const FramePainter* painter, const TiledPicture& p, int x, int y, double alpha) {
     if (!p.surface) return;
-    if (alpha >= 1 && painter && painter->paint(cr, p, x, y)) return;
+    // A picture fading in or out is blended at its opacity by the painter as well (cairo's pixels).
+    if (painter && painter->paint(cr, p, x, y, TiledPicture::opacityOf(alpha))) return;
     flushPictures(painter);
     cairo_save(cr);
     cairo_identity_matrix(cr);

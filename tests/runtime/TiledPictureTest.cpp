@@ -103,6 +103,33 @@ TEST(TiledPictureTest, CompositingByTilesEqualsCairoOver) {
     }
 }
 
+// Painting a picture by its tiles at an opacity gives cairo's OVER with that constant alpha to the
+// pixel, from nearly transparent to nearly opaque.
+TEST(TiledPictureTest, CompositingAtAnOpacityEqualsCairoPaintWithAlpha) {
+    TiledPicture p;
+    p.adopt(drawPicture());
+    ASSERT_TRUE(p.surface);
+    for (double alpha : {0.001, 0.1, 0.25, 1 / 3.0, 0.5, 0.61803, 0.75, 0.9, 0.999}) {
+        cairo_surface_t* mine = background();
+        cairo_surface_t* theirs = background();
+        cairo_surface_flush(mine);
+        p.composite(cairo_image_surface_get_data(mine), cairo_image_surface_get_stride(mine), 11, 9, 5, 3, 117, 97,
+                    TiledPicture::opacityOf(alpha));
+        cairo_surface_mark_dirty(mine);
+        cairo_t* cr = cairo_create(theirs);
+        cairo_rectangle(cr, 5, 3, 112, 94);
+        cairo_clip(cr);
+        cairo_set_source_surface(cr, p.surface, 11 - p.sx, 9 - p.sy);
+        cairo_rectangle(cr, 11, 9, p.width, p.height);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_destroy(cr);
+        EXPECT_EQ(pixels(mine), pixels(theirs)) << "opacity " << alpha;
+        cairo_surface_destroy(mine);
+        cairo_surface_destroy(theirs);
+    }
+}
+
 // The differences of two pictures cover every pixel that differs, and little else: a small change
 // in a large picture gives a small area, also when the pictures are placed apart.
 TEST(TiledPictureTest, DifferencesCoverEveryChangedPixelAndLittleMore) {
