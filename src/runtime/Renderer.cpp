@@ -292,9 +292,13 @@ struct DamageWalk {
         if (whole && !covered && d.valid && !mask && d.colour == o.colorTransform()) {
             if (addDifferences(o, m)) covered = true;  // marked where it paints differently
         }
+        // A picture of vector art is drawn where the damage lies as in a whole frame, so a bitmap
+        // showing one repaints only where its old or new picture has ink (pixels resampled in part
+        // of their area may differ by a level from the whole).
         auto* bitmap = dynamic_cast<Bitmap*>(&o);
+        const bool byInk = bitmap && bitmap->bitmapData() && bitmap->bitmapData()->drawing();
         if (whole && !covered && d.valid)
-            add(bitmap ? inkArea(bitmap->drawnInk(), d.toDevice, d.colour, d.bounds) : d.bounds);
+            add(byInk ? inkArea(bitmap->drawnInk(), d.toDevice, d.colour, d.bounds) : d.bounds);
         Rectangle b = paintedArea(o.selfBounds(), m);
         if (DisplayObjectContainer* c = o.asContainer()) {
             const auto& kids = c->children();
@@ -314,10 +318,9 @@ struct DamageWalk {
         d.colour = o.colorTransform();
         d.valid = !b.isEmpty() || o.asContainer();
         if (bitmap) {
-            // A bitmap's picture swapped for another (an animation's frames) or changed: only where
-            // either can show pixels, not all of its area.
+            // A bitmap's picture swapped for another (an animation's frames) or changed.
             bitmap->setDrawnInk(bitmap->bitmapData() ? bitmap->bitmapData()->inkBounds() : Rectangle());
-            if (whole && !covered) add(inkArea(bitmap->drawnInk(), m, o.colorTransform(), b));
+            if (whole && !covered) add(byInk ? inkArea(bitmap->drawnInk(), m, o.colorTransform(), b) : b);
             return;
         }
         if (whole && !covered) add(b);
