@@ -32,6 +32,10 @@ public:
     int shownX() const { return shownX_; }
     int shownY() const { return shownY_; }
     void setShown(uint64_t id, int x, int y) { shown_ = id, shownX_ = x, shownY_ = y; }
+    /// The part of its own area (local) the stage's last frame could paint: its picture's ink as the
+    /// damage walk last recorded it (renderer use).
+    const Rectangle& drawnInk() const { return drawnInk_; }
+    void setDrawnInk(const Rectangle& r) { drawnInk_ = r; }
     Rectangle selfBounds() const override;
     bool hitTestSelf(double localX, double localY) const override;
 
@@ -45,6 +49,7 @@ private:
     int shownX_ = 0, shownY_ = 0;
     double drawnXX_ = 0, drawnYY_ = 0;  // the scale the stage's frames last drew it at
     uint64_t newScaleFrame_ = 0;        // the frame that scale was first drawn
+    Rectangle drawnInk_;
 };
 
 }  // namespace rt

@@ -43,6 +43,10 @@ std::vector<KeptPicture*>& kept() {
 // shows fewer of the same pictures, each of more pixels).
 constexpr size_t kBudgetPixels = size_t(12) << 20;
 size_t gBudgetPixels = 0;  // set by tests; 0: kBudgetPixels
+// Pictures painted within this many frames are not let go to make others: what a frame shows is
+// likely shown again soon (the frames of an animation shown in turn), and letting the least recent
+// go to make the next would make every one of them again in each round when they cannot all fit.
+constexpr uint64_t kRecentFrames = 60;
 uint64_t gFrame = 1;
 uint64_t gLastId = 0;
 
@@ -560,11 +564,11 @@ bool KeptPicture::makeRoom(size_t pixels) {
     size_t total = 0, spare = 0;
     for (const KeptPicture* k : kept()) {
         total += k->keptPixels();
-        if (k->usedFrame + 1 < gFrame) spare += k->keptPixels();
+        if (k->usedFrame + kRecentFrames < gFrame) spare += k->keptPixels();
     }
     if (total + pixels <= budget) return true;
     if (total - spare + pixels > budget) return false;  // letting go would only make others again
-    letGo(gFrame - 1, budget - pixels);
+    letGo(gFrame > kRecentFrames ? gFrame - kRecentFrames : 0, budget - pixels);
     return true;
 }
 

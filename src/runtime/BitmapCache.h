@@ -119,8 +119,8 @@ public:
     static void setBudgetPixels(size_t pixels);
     /// Lets go what was painted before `frame`, longest ago first, until the rest fits the budget.
     static void keepInBudget(uint64_t frame);
-    /// Before `pixels` more are made in the present frame: lets go what neither this frame nor the
-    /// last one painted, longest ago first, until they fit beside the rest (a frame that makes many
+    /// Before `pixels` more are made in the present frame: lets go what no recent frame painted
+    /// (within about a second), longest ago first, until they fit beside the rest (a frame that makes many
     /// pictures, a pan bringing new parts into view, stays within the budget while it draws, not
     /// only once it has drawn). False, letting nothing go, when they cannot fit so or are over a
     /// quarter of the budget: the picture is then drawn directly rather than kept, so that a frame

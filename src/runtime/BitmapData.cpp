@@ -136,6 +136,33 @@ bool BitmapData::pixels() const {
     return true;
 }
 
+Rectangle BitmapData::inkBounds() const {
+    if (inkVersion_ == version_) return ink_;
+    inkVersion_ = version_;
+    ink_ = {};
+    if (width_ <= 0 || height_ <= 0) return ink_;
+    ink_ = rect();
+    if (!transparent_) return ink_;
+    if (cairo_surface_t* d = drawing()) {
+        double x = 0, y = 0, w = 0, h = 0;
+        cairo_recording_surface_ink_extents(d, &x, &y, &w, &h);
+        ink_ = w > 0 && h > 0 ? Rectangle(x, y, w, h).intersection(rect()) : Rectangle();
+        return ink_;
+    }
+    if (!surface_ || cairo_image_surface_get_format(surface_) != CAIRO_FORMAT_ARGB32) return ink_;
+    cairo_surface_flush(surface_);
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+    for (int y = 0; y < height_; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = 0; x < width_; ++x)
+            if (row[x] >> 24) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = y;
+    }
+    ink_ = x1 < 0 ? Rectangle() : Rectangle(x0, y0, x1 + 1 - x0, y1 + 1 - y0);
+    return ink_;
+}
+
 const TiledPicture* BitmapData::tiles() const {
     if (!transparent_ || !pixels()) return nullptr;
     if (!tiles_ || tilesVersion_ != version_) {

@@ -101,6 +101,10 @@ public:
     cairo_surface_t* drawing() const { return drawing_ && drawingVersion_ == version_ ? drawing_ : nullptr; }
     /// The picture's own pixels with their tile map (null unless the picture is transparent ARGB32).
     const TiledPicture* tiles() const;
+    /// The part of the picture that is not transparent, in its pixels: outside it, showing the
+    /// picture at any scale paints nothing (the bounds of its drawing's ink, or of its pixels'
+    /// alpha; the whole picture when it is opaque). Empty when there is nothing to show.
+    Rectangle inkBounds() const;
     /// Bytes held by scaled copies of all pictures (diagnostics and tests).
     static size_t scaledBytes();
     /// A cached cairo pattern over the surface (nullptr after dispose).
@@ -131,9 +135,11 @@ private:
     mutable std::vector<std::unique_ptr<Scaled>> scaled_;
     mutable std::unique_ptr<TiledPicture> tiles_;
     mutable uint64_t tilesVersion_ = 0;
-    bool blank_ = false;                  // transparent and never drawn on
-    cairo_surface_t* drawing_ = nullptr;  // the vector drawing of the pixels (recording surface)
-    uint64_t drawingVersion_ = 0;         // the version it gives
+    mutable Rectangle ink_;
+    mutable uint64_t inkVersion_ = ~uint64_t(0);  // the version `ink_` was found for
+    bool blank_ = false;                          // transparent and never drawn on
+    cairo_surface_t* drawing_ = nullptr;          // the vector drawing of the pixels (recording surface)
+    uint64_t drawingVersion_ = 0;                 // the version it gives
     mutable std::vector<Bitmap*> viewers_;
 };
 

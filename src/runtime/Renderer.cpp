@@ -293,7 +293,13 @@ struct DamageWalk {
         if (whole && !covered && d.valid && !mask && d.colour == o.colorTransform()) {
             if (addDifferences(o, m)) covered = true;  // marked where it paints differently
         }
-        if (whole && !covered && d.valid) add(d.bounds);
+        // A picture of vector art is drawn where the damage lies as in a whole frame, so a bitmap
+        // showing one repaints only where its old or new picture has ink (pixels resampled in part
+        // of their area may differ by a level from the whole).
+        auto* bitmap = dynamic_cast<Bitmap*>(&o);
+        const bool byInk = bitmap && bitmap->bitmapData() && bitmap->bitmapData()->drawing();
+        if (whole && !covered && d.valid)
+            add(byInk ? inkArea(bitmap->drawnInk(), d.toDevice, d.colour, d.bounds) : d.bounds);
         Rectangle b = paintedArea(o.selfBounds(), m);
         if (DisplayObjectContainer* c = o.asContainer()) {
             const auto& kids = c->children();
@@ -312,7 +318,27 @@ struct DamageWalk {
         d.maskToDevice = mm;
         d.colour = o.colorTransform();
         d.valid = !b.isEmpty() || o.asContainer();
+        if (bitmap) {
+            // A bitmap's picture swapped for another (an animation's frames) or changed.
+            bitmap->setDrawnInk(bitmap->bitmapData() ? bitmap->bitmapData()->inkBounds() : Rectangle());
+            if (whole && !covered) add(byInk ? inkArea(bitmap->drawnInk(), m, o.colorTransform(), b) : b);
+            return;
+        }
         if (whole && !covered) add(b);
+    }
+
+    // The device pixels a bitmap whose picture's ink is `ink` (its own space) can paint under `m`
+    // within its area `bounds`: its ink with the reach of the filters that show it scaled (from
+    // pixels or copies, a source pixel beside the ink is blended in). A colour offset adding alpha
+    // shows the transparent pixels as well.
+    static Rectangle inkArea(const Rectangle& ink, const Matrix& m, const ColorTransform& colour,
+                             const Rectangle& bounds) {
+        if (colour.alphaOffset > 0) return bounds;
+        if (ink.isEmpty()) return {};
+        constexpr double kReach = 2;
+        return paintedArea(Rectangle(ink.x - kReach, ink.y - kReach, ink.width + 2 * kReach, ink.height + 2 * kReach),
+                           m)
+            .intersection(bounds);
     }
 };
 

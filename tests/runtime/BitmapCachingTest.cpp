@@ -951,6 +951,39 @@ TEST(BitmapCachingTest, PicturesBeyondTheBudgetAreDrawnDirectly) {
     cairo_surface_destroy(whole);
 }
 
+// The frames of an animation of vector art shown enlarged, more than the budget keeps copies of (a
+// phone's screen at the closest zoom): each swap of pictures repaints only where the two have ink,
+// not the whole of the bitmap's area, and the frames equal whole redraws.
+TEST(BitmapCachingTest, AnAnimationBeyondTheBudgetRepaintsOnlyWhereItsFramesShow) {
+    PanelScene t;
+    t.panel->setVisible(false);
+    // Four frames of 40 x 40, each a small dot at another place near the middle.
+    std::vector<std::shared_ptr<BitmapData>> frames;
+    for (int i = 0; i < 4; ++i) {
+        auto f = std::make_shared<BitmapData>(40, 40, true, 0);
+        Shape dot;
+        dot.graphics().beginFill(0xFFB300);
+        dot.graphics().drawCircle(17 + i * 2, 18, 2.5);
+        f->draw(dot, Matrix(), {}, true);
+        ASSERT_TRUE(f->drawing());
+        frames.push_back(f);
+    }
+    auto clip = t.stage_->add(std::make_shared<Bitmap>(frames[0], true));
+    clip->setScaleX(4.5), clip->setScaleY(4.5), clip->setX(10), clip->setY(10);
+    KeptPicture::setBudgetPixels(1);  // no room for any copy
+    cairo_surface_t* whole = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 200, 200);
+    for (int i = 0; i < 3; ++i) t.frame();
+    for (int i = 1; i < 9; ++i) {
+        clip->setBitmapData(frames[size_t(i % 4)]);
+        t.frame();
+        EXPECT_LT(t.state_.repaintedPixels, 100 * 100u) << "swap " << i << ": the bitmap covers 180 x 180";
+        Renderer::redrawStage(*t.stage_, whole);
+        EXPECT_EQ(compareImages(t.frame_, whole).maxChannel, 0) << "swap " << i;
+    }
+    KeptPicture::setBudgetPixels(0);
+    cairo_surface_destroy(whole);
+}
+
 namespace {
 
 // A ring with a thin outline.
