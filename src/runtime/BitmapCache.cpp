@@ -10,10 +10,6 @@
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
-#define POLKAMORE_AVX2 1
-#endif
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -71,45 +67,9 @@ inline uint32_t over(uint32_t s, uint32_t d) {
     return rb | (ag << 8);
 }
 
-#ifdef POLKAMORE_AVX2
-// Eight pixels at a time as blendRun does four, to the same values; returns how many it did.
-__attribute__((target("avx2"))) int blendEights(const uint32_t* s, uint32_t* d, int n) {
-    const __m256i zero = _mm256_setzero_si256(), alphaBits = _mm256_set1_epi32(int(0xFF000000));
-    const __m256i half = _mm256_set1_epi16(0x80), by101 = _mm256_set1_epi16(0x0101), full = _mm256_set1_epi16(0xFF);
-    int i = 0;
-    for (; i + 8 <= n; i += 8) {
-        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
-        const __m256i a = _mm256_and_si256(src, alphaBits);
-        if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, zero))) == 0xFFFFFFFFu) continue;
-        if (uint32_t(_mm256_movemask_epi8(_mm256_cmpeq_epi32(a, alphaBits))) == 0xFFFFFFFFu) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), src);
-            continue;
-        }
-        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
-        const __m256i slo = _mm256_unpacklo_epi8(src, zero), shi = _mm256_unpackhi_epi8(src, zero);
-        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-        const __m256i ialo = _mm256_xor_si256(alo, full), iahi = _mm256_xor_si256(ahi, full);
-        __m256i dlo = _mm256_unpacklo_epi8(dst, zero), dhi = _mm256_unpackhi_epi8(dst, zero);
-        dlo = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(dlo, ialo), half), by101);
-        dhi = _mm256_mulhi_epu16(_mm256_adds_epu16(_mm256_mullo_epi16(dhi, iahi), half), by101);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_adds_epu8(src, _mm256_packus_epi16(dlo, dhi)));
-    }
-    return i;
-}
-
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-}();
-#endif
-
 // Blends `n` source pixels over the destination, skipping transparent and copying opaque ones.
 void blendRun(const uint32_t* s, uint32_t* d, int n) {
     int i = 0;
-#ifdef POLKAMORE_AVX2
-    if (kHasAvx2 && n >= 8) i = blendEights(s, d, n);
-#endif
 #ifdef __SSE2__
     // Four pixels at a time, with the same rounding: (t + 0x80) * 0x101 >> 16 is (t' + (t' >> 8)) >> 8.
     const __m128i zero = _mm_setzero_si128(), alphaBits = _mm_set1_epi32(int(0xFF000000));
