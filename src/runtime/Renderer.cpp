@@ -738,10 +738,13 @@ struct Pass {
 
     // A transform cairo can draw with: finite, invertible and within a scale no screen shows
     // (beyond it cairo's context falls into an error state, drawing nothing more and leaking).
+    // An area scale below kArea shows nothing a pixel could hold, and cairo's fonts fail under such
+    // nearly singular transforms (leaving their scaled fonts behind), so those are skipped as well.
     static bool drawable(const Matrix& m) {
-        constexpr double kScale = 1e4, kShift = 1e9;
+        constexpr double kScale = 1e4, kShift = 1e9, kArea = 1e-12;
         return std::fabs(m.a) <= kScale && std::fabs(m.b) <= kScale && std::fabs(m.c) <= kScale &&
-               std::fabs(m.d) <= kScale && std::fabs(m.tx) <= kShift && std::fabs(m.ty) <= kShift && m.invertible();
+               std::fabs(m.d) <= kScale && std::fabs(m.tx) <= kShift && std::fabs(m.ty) <= kShift && m.invertible() &&
+               std::fabs(m.a * m.d - m.b * m.c) >= kArea;
     }
 
     void drawContent(DisplayObject& o, const Matrix& m, double alpha, const ColorTransform& ct) {
